@@ -1,0 +1,34 @@
+# Shared build rules: strict warnings for our own code, one library per feature folder,
+# Qt Test executables registered with CTest.
+
+function(tavrel_strict target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+endfunction()
+
+# tavrel_feature_library(<name> [LINK <targets...>])
+# Builds every .cpp below the calling folder into a static library.
+function(tavrel_feature_library name)
+    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+    tavrel_strict(${name})
+endfunction()
+
+# tavrel_add_test(<name> SOURCES <files...> LINK <targets...> [DESKTOP])
+# Unit tests run with the test-mode switch set and private XDG folders so they never touch
+# the user's own settings or data.
+function(tavrel_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test tavrel_testsupport ${ARG_LINK})
+    tavrel_strict(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set(scratch ${CMAKE_BINARY_DIR}/test-home/${name})
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT 120
+        ENVIRONMENT "XCTestConfigurationFilePath=;QT_QPA_PLATFORM=offscreen;HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;XDG_CACHE_HOME=${scratch}/cache")
+endfunction()
