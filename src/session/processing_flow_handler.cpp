@@ -1,0 +1,90 @@
+#include "session/processing_flow_handler.h"
+
+#include "session/continuous_sleep.h"
+#include "session/user_facing_message.h"
+
+#include <optional>
+
+namespace tavrel {
+
+QCoro::Task<void> ProcessingFlowHandler::process(TaskHandle<QString> pendingTranscription,
+                                                 std::stop_token token) const {
+    deactivateListeningHotKeys();
+    cues.playStopCue();
+    indicator.showStatus(QStringLiteral("Processing"), std::nullopt);
+
+    QByteArray audio;
+    std::exception_ptr failure;
+    try {
+        audio = co_await recordingService.stopRecording();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        pendingTranscription.cancel();
+        showFailureUnlessCancelled(failure, token);
+        co_return;
+    }
+    lastRecording.store(audio);
+
+    std::optional<QString> transcript;
+    {
+        std::stop_callback forwardCancel(token,
+                                         [pendingTranscription] { pendingTranscription.cancel(); });
+        try {
+            transcript = co_await pendingTranscription.result();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (transcript) {
+        if (token.stop_requested())
+            pendingTranscription.cancel();
+        else
+            deliverTranscript(*transcript);
+        co_return;
+    }
+
+    if (!token.stop_requested() && transcriber.isRetryableTranscriptionError(failure)) {
+        try {
+            co_await sleepUntilBootTime(clock, clock.bootNow() + retryDelay, token);
+        } catch (...) {
+            pendingTranscription.cancel();
+            co_return;
+        }
+        // The whole recording goes out again in one request.
+        try {
+            transcript = co_await transcriber.transcribeDictation(singleChunkStream(audio), token);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (transcript) {
+            if (!token.stop_requested())
+                deliverTranscript(*transcript);
+            co_return;
+        }
+    }
+    pendingTranscription.cancel();
+    showFailureUnlessCancelled(failure, token);
+}
+
+void ProcessingFlowHandler::deliverTranscript(const QString& text) const {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        indicator.showStatus(QStringLiteral("NoSpeech"), noSpeechHideDelay);
+        return;
+    }
+    if (pasteService.paste(trimmed))
+        indicator.showStatus(QStringLiteral("Pasted"), pastedHideDelay);
+    else
+        indicator.showStatus(QStringLiteral("Paste failed (check Accessibility)"),
+                             pasteFailedHideDelay);
+}
+
+void ProcessingFlowHandler::showFailureUnlessCancelled(const std::exception_ptr& failure,
+                                                       const std::stop_token& token) const {
+    if (!token.stop_requested())
+        indicator.showStatus(userFacingMessage(failure), failureHideDelay);
+}
+
+} // namespace tavrel
