@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shortcuts/shortcut_store.h"
+
+#include <QObject>
+
+namespace tavrel {
+
+// The three global shortcuts, created once for the whole process. Main thread only.
+class Shortcuts : public QObject {
+    Q_OBJECT
+
+public:
+    // Control-Option, modifiers only.
+    static Shortcut defaultHoldToSpeak();
+
+    // Creates the stores and writes the defaults of toggle and hold where nothing is stored.
+    explicit Shortcuts(SettingsStore& userDefaults = SettingsStore::standard(),
+                       QObject* parent = nullptr);
+
+    ShortcutStore& toggleRecording() { return m_toggleRecording; }
+    ShortcutStore& holdToSpeak() { return m_holdToSpeak; }
+    ShortcutStore& retryLastRecording() { return m_retryLastRecording; }
+
+private:
+    ShortcutStore m_toggleRecording;
+    ShortcutStore m_holdToSpeak;
+    ShortcutStore m_retryLastRecording;
+};
+
+} // namespace tavrel
