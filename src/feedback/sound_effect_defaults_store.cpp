@@ -1,0 +1,23 @@
+#include "feedback/sound_effect_defaults_store.h"
+
+#include "platform/notification_hub.h"
+#include "platform/settings_store.h"
+
+namespace tavrel {
+
+SoundEffectKind SoundEffectDefaultsStore::kindForPlaying() const {
+    if (auto stored = defaults->string(key))
+        if (auto kind = soundEffectKindFromRawValue(*stored))
+            return *kind;
+    return SoundEffectKind::duet;
+}
+
+void SoundEffectDefaultsStore::select(SoundEffectKind kind, NotificationHub& hub) const {
+    const QString raw = rawValue(kind);
+    if (defaults->string(key) == raw)
+        return;
+    defaults->setValue(key, raw);
+    hub.post(soundEffectKindDidChangeNotification);
+}
+
+} // namespace tavrel
