@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
 )
 
 RUN_PACKAGES=(
-    qt6-qpa-plugins libqt6svg6 at-spi2-core
+    qt6-qpa-plugins libqt6svg6 at-spi2-core xdg-utils
 )
 
 # What the unit tests and the desktop tests run against: a virtual X server, a session bus,

@@ -67,6 +67,8 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
 }
 
 bool AppDelegate::needsForeground() const {
+    if (!m_with.shell.hasTrayHost())
+        return true;
     if (!m_with.userDefaults.boolValue(QStringLiteral("ui.hasCompletedOnboarding"), false))
         return true;
     if (!m_with.permissions.microphoneGranted())

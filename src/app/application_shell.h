@@ -13,6 +13,9 @@ class ApplicationShell {
 public:
     virtual ~ApplicationShell() = default;
 
+    // Without a tray the settings window is the only way in: it must stay reachable.
+    virtual bool hasTrayHost() const = 0;
+
     // Nothing until a policy was first set.
     virtual std::optional<ActivationPolicy> activationPolicy() const = 0;
     virtual void setActivationPolicy(ActivationPolicy policy) = 0;

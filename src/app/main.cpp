@@ -1,9 +1,24 @@
 #include "app/environment.h"
+#include "app/single_instance.h"
+#include "app/tavrel_app.h"
+#include "platform/settings_store.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QMenu>
-#include <QSystemTrayIcon>
+#include <QUrl>
+
+namespace {
+
+QList<QUrl> urlArguments(const QStringList& arguments) {
+    QList<QUrl> urls;
+    for (const QString& argument : arguments.mid(1)) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty())
+            urls << url;
+    }
+    return urls;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -11,13 +26,18 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(tavrel::appVersionString());
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QMenu menu;
-    QObject::connect(menu.addAction(QObject::tr("Quit")), &QAction::triggered, &app,
-                     &QApplication::quit);
-    QSystemTrayIcon tray(QIcon::fromTheme(QStringLiteral("audio-input-microphone")));
-    tray.setToolTip(QStringLiteral("Tavrel"));
-    tray.setContextMenu(&menu);
-    tray.show();
+    const QList<QUrl> urls = urlArguments(QApplication::arguments());
+    tavrel::SingleInstance instance;
+    if (!instance.listen())
+        return instance.handOver(urls) ? 0 : 1;
 
+    tavrel::TavrelApp tavrelApp(tavrel::SettingsStore::standard());
+    QObject::connect(&instance, &tavrel::SingleInstance::urlsReceived, &tavrelApp,
+                     &tavrel::TavrelApp::openURLs);
+    QObject::connect(&instance, &tavrel::SingleInstance::reopenRequested, &tavrelApp,
+                     &tavrel::TavrelApp::reopen);
+    tavrelApp.launch();
+    if (!urls.isEmpty())
+        tavrelApp.openURLs(urls);
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "app/app_configuration_model.h"
 #include "app/app_delegate.h"
-#include "platform/memory/in_memory_accessibility_trust.h"
 #include "platform/log.h"
+#include "platform/memory/in_memory_accessibility_trust.h"
 #include "platform/memory/in_memory_microphone_authorization.h"
 #include "platform/settings_store.h"
 #include "support/log_capture.h"
@@ -14,6 +14,7 @@ namespace {
 
 class FakeShell final : public ApplicationShell {
 public:
+    bool hasTrayHost() const override { return trayHost; }
     std::optional<ActivationPolicy> activationPolicy() const override {
         ++policyReads;
         return policy;
@@ -33,6 +34,7 @@ public:
         calls << QStringLiteral("open");
     }
 
+    bool trayHost = true;
     std::optional<ActivationPolicy> policy;
     mutable int policyReads = 0;
     bool windowExists = false;
@@ -105,6 +107,12 @@ private Q_SLOTS:
         QFETCH(bool, foreground);
         Fixture f(onboarded, microphone, accessibility);
         QCOMPARE(f.delegate->needsForeground(), foreground);
+    }
+
+    void withoutTrayTheForegroundIsAlwaysNeeded() {
+        Fixture f(true, true, true);
+        f.shell.trayHost = false;
+        QVERIFY(f.delegate->needsForeground());
     }
 
     void firstLaunchSurfacesSettingsAsRegularApplication() {

@@ -1,0 +1,42 @@
+#include "app/status_item.h"
+
+#include "feedback/bundled_resources.h"
+#include "platform/settings_store.h"
+
+#include <QApplication>
+
+namespace tavrel {
+
+namespace {
+const QString showMenuBarExtraKey = QStringLiteral("showMenuBarExtra");
+}
+
+StatusItem::StatusItem(SettingsStore& userDefaults, std::function<void()> openSettings,
+                       QObject* parent)
+    : QObject(parent), m_userDefaults(userDefaults) {
+    m_icon.setIcon(menuBarIcon());
+    m_icon.setToolTip(QStringLiteral("Tavrel"));
+    connect(m_menu.addAction(QStringLiteral("Quit")), &QAction::triggered, qApp,
+            &QApplication::quit);
+    m_icon.setContextMenu(&m_menu);
+    connect(&m_icon, &QSystemTrayIcon::activated, this,
+            [openSettings = std::move(openSettings)](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    openSettings();
+            });
+    connect(&m_userDefaults, &SettingsStore::valueChanged, this, [this](const QString& key) {
+        if (key == showMenuBarExtraKey)
+            updateVisibility();
+    });
+    updateVisibility();
+}
+
+bool StatusItem::isTrayHostAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void StatusItem::updateVisibility() {
+    m_icon.setVisible(m_userDefaults.boolValue(showMenuBarExtraKey, true));
+}
+
+} // namespace tavrel

@@ -1,0 +1,53 @@
+#include "app/tavrel_app.h"
+
+#include "app/app_configuration_model.h"
+#include "app/launch_at_login_service.h"
+#include "app/settings_window.h"
+#include "transcription/legacy_settings_migration.h"
+
+namespace tavrel {
+
+TavrelApp::TavrelApp(SettingsStore& userDefaults)
+    : m_userDefaults(userDefaults),
+      m_shell([] { return std::make_unique<SettingsWindow>(); }, &StatusItem::isTrayHostAvailable),
+      m_delegate(AppDelegate::Collaborators{userDefaults,
+                                            AppConfigurationModel::shared(),
+                                            m_shell,
+                                            [&userDefaults] {
+                                                migrateLegacyProviderSetting(userDefaults);
+                                                migrateLegacyTranscriptionKeys(userDefaults);
+                                            },
+                                            {},
+                                            {}}),
+      m_statusItem(userDefaults, [this] { m_delegate.showMainWindow(); }),
+      m_shortcuts(userDefaults) {
+    mirrorLoginItemStatus();
+}
+
+void TavrelApp::launch() {
+    m_delegate.applicationWillFinishLaunching();
+    m_delegate.applicationDidFinishLaunching();
+}
+
+void TavrelApp::openURLs(const QList<QUrl>& urls) {
+    m_delegate.openURLs(urls);
+    for (const QUrl& url : urls) {
+        if (url.scheme().toLower() == QLatin1String("tavrel") &&
+            url.host().toLower() == QLatin1String("main"))
+            m_shell.openMainWindow();
+    }
+}
+
+void TavrelApp::reopen() {
+    m_delegate.applicationShouldHandleReopen(m_shell.isMainWindowVisible());
+}
+
+// Rewritten at every start, so a value edited while Tavrel was not running does not survive.
+void TavrelApp::mirrorLoginItemStatus() {
+    const LoginItemStatus status = LaunchAtLoginService().status();
+    m_userDefaults.setValue(QStringLiteral("launchAtLogin"),
+                            status == LoginItemStatus::enabled ||
+                                status == LoginItemStatus::requiresApproval);
+}
+
+} // namespace tavrel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/app_delegate.h"
+#include "app/qt_application_shell.h"
+#include "app/status_item.h"
+#include "shortcuts/shortcuts.h"
+
+#include <QObject>
+
+namespace tavrel {
+
+class SettingsStore;
+
+// The application: builds the long-lived objects in their fixed order and hands the launch
+// events to the delegate.
+class TavrelApp : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TavrelApp(SettingsStore& userDefaults);
+
+    // The window system's launch callbacks, in their order.
+    void launch();
+    // Open-URL events: the delegate routes them; "tavrel://main" also opens the settings window,
+    // as the window's own external-event handling.
+    void openURLs(const QList<QUrl>& urls);
+    void reopen();
+
+private:
+    void mirrorLoginItemStatus();
+
+    SettingsStore& m_userDefaults;
+    QtApplicationShell m_shell;
+    AppDelegate m_delegate;
+    StatusItem m_statusItem;
+    Shortcuts m_shortcuts;
+};
+
+} // namespace tavrel

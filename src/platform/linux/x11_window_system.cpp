@@ -1,0 +1,77 @@
+#include "platform/window_system.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace tavrel {
+
+namespace {
+
+Display* x11Display() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+// Before mapping, the window manager reads _NET_WM_STATE from the property itself.
+void editStateProperty(Display* display, Window window, Atom state, Atom skip, bool add) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    QList<Atom> atoms;
+    if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        data && format == 32) {
+        const auto* values = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            if (values[i] != skip)
+                atoms << values[i];
+    }
+    if (data)
+        XFree(data);
+    if (add)
+        atoms << skip;
+    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.constData()),
+                    static_cast<int>(atoms.size()));
+}
+
+// A mapped window's state belongs to the window manager: ask it.
+void requestStateChange(Display* display, Window window, Atom state, Atom skip, bool add) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = state;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add ? 1 : 0;
+    event.xclient.data.l[1] = static_cast<long>(skip);
+    event.xclient.data.l[3] = 1;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+} // namespace
+
+void setShownInTaskbar(QWidget* window, bool shown) {
+    window->setProperty("tavrelShownInTaskbar", shown);
+    Display* display = x11Display();
+    if (!display || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const Window id = static_cast<Window>(window->winId());
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom skip = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+    if (window->isVisible())
+        requestStateChange(display, id, state, skip, !shown);
+    editStateProperty(display, id, state, skip, !shown);
+    XFlush(display);
+}
+
+void activateWindow(QWidget* window) {
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace tavrel

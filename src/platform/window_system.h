@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+namespace tavrel {
+
+// Whether one of our top-level windows appears in the desktop's task bar. Applied at once when
+// the window is shown, and on the next show otherwise.
+void setShownInTaskbar(QWidget* window, bool shown);
+
+// Raises window and asks the window manager to give it the focus.
+void activateWindow(QWidget* window);
+
+} // namespace tavrel
