@@ -40,3 +40,26 @@ function(tavrel_add_test name)
         TIMEOUT 120
         ENVIRONMENT "XCTestConfigurationFilePath=;QT_QPA_PLATFORM=offscreen;HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;XDG_CACHE_HOME=${scratch}/cache")
 endfunction()
+
+# tavrel_add_desktop_test(<name> COMMAND <command...> [TIMEOUT <seconds>])
+# Desktop tests run the real program (no test-mode switch) inside the private desktop session
+# of tests/desktop/harness.sh: virtual X server, session and accessibility buses, sound server,
+# Secret Service. HOME and the XDG folders are the test's own under test-home/, emptied at each
+# run and kept afterwards for inspection. Use $<TARGET_FILE:...> to name a built program.
+function(tavrel_add_desktop_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
+    if(NOT ARG_COMMAND)
+        message(FATAL_ERROR "tavrel_add_desktop_test(${name}): COMMAND is missing")
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set(scratch ${CMAKE_BINARY_DIR}/test-home/${name})
+    add_test(NAME ${name}
+        COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/harness.sh --home ${scratch} -- ${ARG_COMMAND})
+    set_tests_properties(${name} PROPERTIES
+        LABELS desktop
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;XDG_CACHE_HOME=${scratch}/cache"
+        ENVIRONMENT_MODIFICATION "XCTestConfigurationFilePath=unset:")
+endfunction()

@@ -15,7 +15,9 @@ RUN_PACKAGES=(
 # the accessibility bus, a sound server, a Secret Service and a GTK window to dictate into.
 TEST_PACKAGES=(
     qt6-qpa-plugins libqt6svg6
-    xvfb xauth x11-xserver-utils xdotool dbus dbus-x11 at-spi2-core
+    xvfb xauth x11-utils x11-xserver-utils xdotool dbus dbus-x11 dbus-session-bus-common
+    at-spi2-core
+    libglib2.0-bin gsettings-desktop-schemas
     pulseaudio pulseaudio-utils gnome-keyring libsecret-tools
     espeak-ng sox python3 python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0
     openssl ca-certificates iproute2 util-linux
