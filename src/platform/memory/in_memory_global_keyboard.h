@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/global_keyboard.h"
+
+#include <QSet>
+#include <utility>
+
+namespace tavrel {
+
+// A keyboard driven by tests: keys reach Tavrel only while grabbed, as on the X server.
+class InMemoryGlobalKeyboard final : public GlobalKeyboard {
+    Q_OBJECT
+
+public:
+    using Grab = std::pair<quint16, quint32>; // key code, hot-key modifier mask
+
+    // A press with exactly these modifiers held; pressing a held key again is an auto-repeat.
+    void pressKey(quint16 keyCode, quint32 modifiers);
+    void releaseKey(quint16 keyCode);
+    // Offers a raw hot-key event to the installed handlers; the status of the one that took it.
+    int sendHotKeyEvent(const HotKeyEvent& event) { return dispatch(event); }
+    // The modifiers now held (ModifierFlag bits).
+    void setModifierFlags(quint64 flags);
+
+    // Another application holds this grab: registering it fails.
+    void holdElsewhere(quint16 keyCode, quint32 modifiers) {
+        m_heldElsewhere.insert({keyCode, modifiers});
+    }
+    // Whether modifier changes can be watched at all (an X server without XKB cannot).
+    void setCanWatchModifiers(bool canWatch) { m_canWatchModifiers = canWatch; }
+
+    const QSet<Grab>& grabs() const { return m_grabs; }
+    bool isWatchingModifiers() const { return m_watchingModifiers; }
+
+protected:
+    int grabKey(quint16 keyCode, quint32 modifiers) override;
+    void ungrabKey(quint16 keyCode, quint32 modifiers) override;
+    bool startWatchingModifiers() override;
+    void stopWatchingModifiers() override;
+
+private:
+    QSet<Grab> m_grabs;
+    QSet<Grab> m_heldElsewhere;
+    bool m_canWatchModifiers = true;
+    bool m_watchingModifiers = false;
+};
+
+} // namespace tavrel
