@@ -1,6 +1,7 @@
 #include "insertion/smart_paste_hint.h"
 
 #include "insertion/set_json.h"
+#include "insertion/text_character.h"
 
 #include <QHashFunctions>
 #include <algorithm>
@@ -87,6 +88,20 @@ void SmartPasteHint::dismiss(const SmartPasteHint& hint, SettingsStore& defaults
     QStringList sorted(ids.begin(), ids.end());
     std::sort(sorted.begin(), sorted.end()); // by UTF-16 units, independent of the locale
     setJSON(sorted, dismissedKey(), defaults);
+}
+
+bool SmartPasteHint::isScreenReaderModeOff(const std::optional<QString>& editorValue) {
+    if (!editorValue)
+        return true;
+    const QString& value = *editorValue;
+    const CharacterBoundaries boundaries(value);
+    for (qsizetype start = 0; start < value.size();) {
+        const qsizetype end = boundaries.following(start);
+        if (TextCharacter(value.mid(start, end - start)).isLineBreak())
+            return false;
+        start = end;
+    }
+    return true;
 }
 
 QList<SmartPasteHint> SmartPasteHint::visibleHints(const std::optional<QByteArray>& hintsData,

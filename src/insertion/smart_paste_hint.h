@@ -44,6 +44,10 @@ struct SmartPasteHint {
     static void removeHint(const QString& placeLabel, SettingsStore& defaults);
     static void dismiss(const SmartPasteHint& hint, SettingsStore& defaults);
 
+    // A code editor's screen-reader mode is off when its value (absent: empty) holds no line
+    // break.
+    static bool isScreenReaderModeOff(const std::optional<QString>& editorValue);
+
     // The stored hints that were not dismissed, in stored order, from the two keys' data.
     static QList<SmartPasteHint> visibleHints(const std::optional<QByteArray>& hintsData,
                                               const std::optional<QByteArray>& dismissedData);

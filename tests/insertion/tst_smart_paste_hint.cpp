@@ -172,6 +172,26 @@ private Q_SLOTS:
         QVERIFY(SmartPasteHint::loadHints(*defaults).isEmpty());
     }
 
+    void screenReaderModeIsOffWithoutLineBreaks_data() {
+        QTest::addColumn<std::optional<QString>>("value");
+        QTest::addColumn<bool>("off");
+        using Value = std::optional<QString>;
+        QTest::newRow("no value") << Value() << true;
+        QTest::newRow("empty") << Value(QString()) << true;
+        QTest::newRow("one line") << Value(u"const x = 1;"_s) << true;
+        QTest::newRow("line feed") << Value(u"a\nb"_s) << false;
+        QTest::newRow("CRLF") << Value(u"a\r\nb"_s) << false;
+        QTest::newRow("vertical tab") << Value(u"a\u000Bb"_s) << false;
+        QTest::newRow("next line") << Value(u"a\u0085"_s) << false;
+        QTest::newRow("paragraph separator") << Value(u"\u2029"_s) << false;
+        QTest::newRow("tab is no line break") << Value(u"a\tb"_s) << true;
+    }
+    void screenReaderModeIsOffWithoutLineBreaks() {
+        QFETCH(std::optional<QString>, value);
+        QFETCH(bool, off);
+        QCOMPARE(SmartPasteHint::isScreenReaderModeOff(value), off);
+    }
+
     void equalHintsHashAlike() {
         const QSet<SmartPasteHint> hints{hint(u"E"_s), hint(u"E"_s), hint(u"W (E)"_s)};
         QCOMPARE(hints.size(), 2);
