@@ -1,0 +1,269 @@
+#include "feedback/indicator_bubble_sizing.h"
+#include "feedback/indicator_bubble_view.h"
+#include "feedback/indicator_panel_controller.h"
+#include "feedback/indicator_screen.h"
+#include "feedback/overlay_panel.h"
+#include "platform/memory/in_memory_active_window_locator.h"
+#include "platform/memory/manual_clock.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+using namespace tavrel;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::optional<QRect>)
+Q_DECLARE_METATYPE(std::optional<QPoint>)
+
+namespace {
+
+struct Indicator {
+    ManualClock clock;
+    InMemoryActiveWindowLocator locator;
+    IndicatorPanelController controller{clock, locator};
+
+    OverlayPanel& panel() { return controller.indicatorController().panel(); }
+    IndicatorViewModel& model() { return controller.indicatorController().viewModel(); }
+    QRect screenArea() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+};
+
+} // namespace
+
+class TestIndicatorPanel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void levelIsClampedAndNeverShowsThePanel_data() {
+        QTest::addColumn<float>("level");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("above one") << 1.5f << 1.0;
+        QTest::newRow("below zero") << -0.3f << 0.0;
+        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 0.0;
+        QTest::newRow("inside") << 0.25f << 0.25;
+        QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << 1.0;
+    }
+
+    void levelIsClampedAndNeverShowsThePanel() {
+        QFETCH(float, level);
+        QFETCH(double, shown);
+        Indicator indicator;
+        indicator.controller.updateLevel(level);
+        QCOMPARE(indicator.model().bubbleContent(), IndicatorBubbleContent::listening(shown));
+        QVERIFY(!indicator.panel().isVisible());
+    }
+
+    void levelUpdatesLeaveAShownPanelWhereItIs() {
+        Indicator indicator;
+        indicator.controller.showListening();
+        const QRect frame = indicator.panel().geometry();
+        indicator.controller.updateLevel(0.6f);
+        QCOMPARE(indicator.panel().geometry(), frame);
+        QVERIFY(!indicator.controller.indicatorController().frameAnimationTarget());
+    }
+
+    void anEqualValueNotifiesNobody() {
+        IndicatorViewModel model;
+        QSignalSpy content(&model, &IndicatorViewModel::bubbleContentChanged);
+        QSignalSpy appearance(&model, &IndicatorViewModel::shouldAnimateAppearanceChanged);
+        model.setBubbleContent(IndicatorBubbleContent::status(QString()));
+        model.setShouldAnimateAppearance(false);
+        QCOMPARE(content.size(), 0);
+        QCOMPARE(appearance.size(), 0);
+        model.setBubbleContent(IndicatorBubbleContent::listening(0.5));
+        model.setBubbleContent(IndicatorBubbleContent::listening(0.5));
+        model.setBubbleContent(IndicatorBubbleContent::listening(0.6));
+        QCOMPARE(content.size(), 2);
+    }
+
+    void bubbleSizeFollowsTheContent_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("processing") << "Processing" << QSizeF(55, 22.5);
+        QTest::newRow("pasted padded") << "  Pasted \n" << QSizeF(55, 22.5);
+        QTest::newRow("cancel") << "cancel" << QSizeF(55, 22.5);
+        QTest::newRow("no speech") << "NoSpeech" << QSizeF(55, 22.5);
+        QTest::newRow("short text") << "Hi" << QSizeF(176, 58);
+    }
+
+    void bubbleSizeFollowsTheContent() {
+        QFETCH(QString, message);
+        QFETCH(QSizeF, size);
+        QCOMPARE(bubbleSize(IndicatorBubbleContent::status(message)), size);
+    }
+
+    void textBubblesStayWithinTheirBounds() {
+        const QSizeF longest = statusBubbleSize(
+            QString(2000, QLatin1Char('w')) + QStringLiteral(" and many more words").repeated(40));
+        QCOMPARE(longest, QSizeF(300, 112));
+        const QSizeF medium = statusBubbleSize(
+            QStringLiteral("Paste failed (check Accessibility) because nothing had the focus"));
+        QVERIFY(medium.width() > 176 && medium.width() <= 300);
+        QVERIFY(medium.height() >= 58 && medium.height() <= 112);
+        QCOMPARE(bubbleSize(IndicatorBubbleContent::listening(1)), QSizeF(55, 22.5));
+        QCOMPARE(bubbleSize(IndicatorBubbleContent::preparing()), QSizeF(55, 22.5));
+    }
+
+    void bubbleFrameSitsBelowTheTopOfTheVisibleFrame() {
+        const auto content = IndicatorBubbleContent::status(QStringLiteral("Hi"));
+        QCOMPARE(bubbleFrame(content, QRectF(100, 30, 1000, 700)), QRectF(512, 50, 176, 58));
+        QCOMPARE(bubbleFrame(content, std::nullopt), QRectF(0, 0, 176, 58));
+    }
+
+    void placementPicksTheScreenOfTheActiveWindow_data() {
+        QTest::addColumn<std::optional<QRect>>("active");
+        QTest::addColumn<std::optional<QPoint>>("cursor");
+        QTest::addColumn<QRect>("frame");
+        const QRect leftArea(0, 32, 1920, 1048);
+        const QRect rightArea(1920, 0, 1280, 1024);
+        QTest::newRow("active on the right") << std::optional<QRect>(QRect(2000, 100, 600, 400))
+                                             << std::optional<QPoint>(QPoint(10, 10)) << rightArea;
+        QTest::newRow("active mostly on the left")
+            << std::optional<QRect>(QRect(1500, 100, 600, 400)) << std::optional<QPoint>()
+            << leftArea;
+        QTest::newRow("no active window: cursor")
+            << std::optional<QRect>() << std::optional<QPoint>(QPoint(2500, 500)) << rightArea;
+        QTest::newRow("active window off screen: cursor")
+            << std::optional<QRect>(QRect(-900, -900, 100, 100))
+            << std::optional<QPoint>(QPoint(2500, 500)) << rightArea;
+        QTest::newRow("nothing known: primary")
+            << std::optional<QRect>() << std::optional<QPoint>(QPoint(-5, -5)) << leftArea;
+    }
+
+    void placementPicksTheScreenOfTheActiveWindow() {
+        QFETCH(std::optional<QRect>, active);
+        QFETCH(std::optional<QPoint>, cursor);
+        QFETCH(QRect, frame);
+        const QList<ScreenArea> screens{
+            {QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024), false},
+            {QRect(0, 0, 1920, 1080), QRect(0, 32, 1920, 1048), true}};
+        QCOMPARE(visibleFrameForPlacement(screens, active, cursor), std::optional<QRect>(frame));
+        QCOMPARE(visibleFrameForPlacement({}, active, cursor), std::optional<QRect>());
+    }
+
+    void thePanelIsCentredAtTheTopOfTheScreen() {
+        Indicator indicator;
+        indicator.locator.frame = indicator.screenArea().adjusted(50, 50, -50, -50);
+        indicator.controller.showStatus(QStringLiteral("Hi"), std::nullopt);
+        const QRect area = indicator.screenArea();
+        const QRect frame = indicator.panel().geometry();
+        QCOMPARE(frame.size(), QSize(176, 58));
+        QCOMPARE(frame.top(), area.top() + 20);
+        QCOMPARE(frame.center().x(), area.center().x());
+    }
+
+    // The offscreen platform activates every window it shows, whatever its flags, so the focus
+    // itself is proven against a real X server; here the window asks for the right behaviour.
+    void thePanelAsksNeverToTakeFocusNorInput() {
+        Indicator indicator;
+        indicator.controller.showPreparing();
+        indicator.controller.showStatus(QStringLiteral("Processing"), std::nullopt);
+        OverlayPanel& panel = indicator.panel();
+        QVERIFY(panel.isVisible());
+        const Qt::WindowFlags flags = panel.windowHandle()->flags();
+        for (Qt::WindowType flag : {Qt::WindowDoesNotAcceptFocus, Qt::WindowTransparentForInput,
+                                    Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint})
+            QVERIFY(flags.testFlag(flag));
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(panel.testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(panel.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(panel.focusPolicy(), Qt::NoFocus);
+        QVERIFY(!panel.allowsKey());
+        QVERIFY(panel.ignoresMouseEvents());
+        QCOMPARE(panel.windowOpacity(), 1.0);
+    }
+
+    void firstPresentationAppearsInPlaceLaterOnesAnimate() {
+        Indicator indicator;
+        indicator.controller.showStatus(QStringLiteral("Processing"), std::nullopt);
+        auto& bubble = indicator.controller.indicatorController();
+        QVERIFY(indicator.model().shouldAnimateAppearance());
+        QVERIFY(!bubble.frameAnimationTarget());
+        const QRect compact = indicator.panel().geometry();
+
+        indicator.controller.showStatus(QStringLiteral("Hi"), 2.5);
+        QVERIFY(!indicator.model().shouldAnimateAppearance());
+        const auto target = bubble.frameAnimationTarget();
+        QVERIFY(target);
+        QCOMPARE(target->size(), QSize(176, 58));
+        QCOMPARE(indicator.panel().geometry(), compact);
+
+        indicator.clock.advance(120ms);
+        bubble.stepFrameAnimation();
+        const QRect midway = indicator.panel().geometry();
+        QVERIFY(midway.width() > compact.width() && midway.width() < 176);
+        indicator.clock.advance(120ms);
+        bubble.stepFrameAnimation();
+        QCOMPARE(indicator.panel().geometry(), *target);
+        QVERIFY(!bubble.frameAnimationTarget());
+    }
+
+    void delayedHideActsAfterItsDelay() {
+        Indicator indicator;
+        indicator.controller.showStatus(QStringLiteral("Processing"), std::nullopt);
+        indicator.controller.showStatus(QStringLiteral("Pasted"), 1.0);
+        QCOMPARE(indicator.panel().size(), QSize(55, 23));
+        QTRY_COMPARE(indicator.clock.pendingSleepers(), 1);
+        indicator.clock.advance(999ms);
+        QCoreApplication::processEvents();
+        QVERIFY(indicator.panel().isVisible());
+        indicator.clock.advance(1ms);
+        QTRY_VERIFY(!indicator.panel().isVisible());
+        QCOMPARE(indicator.model().bubbleContent(),
+                 IndicatorBubbleContent::status(QStringLiteral("Pasted")));
+    }
+
+    void aLaterPresentationCancelsThePendingHide() {
+        Indicator indicator;
+        indicator.controller.showStatus(QStringLiteral("cancel"), 1.0);
+        QTRY_COMPARE(indicator.clock.pendingSleepers(), 1);
+        indicator.controller.showListening();
+        QVERIFY(!indicator.controller.hasPendingHide());
+        indicator.clock.advance(5s);
+        QTest::qWait(10);
+        QVERIFY(indicator.panel().isVisible());
+    }
+
+    void hideCancelsThePendingHide() {
+        Indicator indicator;
+        indicator.controller.showStatus(QStringLiteral("NoSpeech"), 1.4);
+        QTRY_COMPARE(indicator.clock.pendingSleepers(), 1);
+        indicator.controller.hide();
+        QVERIFY(!indicator.panel().isVisible());
+        QCOMPARE(indicator.clock.pendingSleepers(), 0);
+        // Shown again without a delay: the cancelled hide must not act on it.
+        indicator.controller.showPreparing();
+        indicator.clock.advance(5s);
+        QTest::qWait(10);
+        QVERIFY(indicator.panel().isVisible());
+    }
+
+    void aHideWhoseSleepEndedButWasCancelledDoesNothing() {
+        Indicator indicator;
+        indicator.controller.showStatus(QStringLiteral("Pasted"), 1.0);
+        QTRY_COMPARE(indicator.clock.pendingSleepers(), 1);
+        indicator.clock.advance(1s); // wakes the sleeper; it resumes on a later turn
+        indicator.controller.showStatus(QStringLiteral("Processing"), std::nullopt);
+        QTest::qWait(10);
+        QVERIFY(indicator.panel().isVisible());
+    }
+
+    void hidingKeepsTheContent() {
+        Indicator indicator;
+        indicator.controller.showStatus(QStringLiteral("Pasted"), std::nullopt);
+        indicator.controller.hide();
+        QVERIFY(!indicator.panel().isVisible());
+        QCOMPARE(indicator.model().bubbleContent(),
+                 IndicatorBubbleContent::status(QStringLiteral("Pasted")));
+        indicator.controller.updateLevel(0.5f);
+        QVERIFY(!indicator.panel().isVisible());
+        indicator.controller.showPreparing();
+        QVERIFY(indicator.model().shouldAnimateAppearance());
+    }
+};
+
+QTEST_MAIN(TestIndicatorPanel)
+#include "tst_indicator_panel.moc"
