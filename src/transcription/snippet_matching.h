@@ -1,0 +1,64 @@
+#pragma once
+
+#include "transcription/snippet.h"
+#include "transcription/unicode_text.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace tavrel {
+
+class SettingsStore;
+
+// A usable snippet, prepared for matching.
+struct ProcessedSnippet {
+    QString rawKey;      // the trigger, trimmed
+    QString replacement; // the replacement, trimmed, never empty
+    bool fullMatch = false;
+    QString normalizedKey; // never empty
+    QStringList normalizedKeyCharacters;
+
+    bool operator==(const ProcessedSnippet&) const = default;
+};
+
+// One occurrence of a trigger, in units of the normalised transcript.
+struct SnippetMatch {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString replacement;
+
+    bool operator==(const SnippetMatch&) const = default;
+};
+
+// A text folded for matching: one unit per letter, mark or digit (lower-cased, without case
+// or diacritics) and one space per run of blanks, with the input character each unit came from.
+struct NormalizedText {
+    QStringList units;
+    QList<CharacterSpan> origins;
+
+    QString joined() const { return units.join(QString()); }
+};
+
+NormalizedText normalizeForMatching(const QString& text, const QLocale& locale = QLocale());
+
+// Trimmed, without blank replacements or triggers without letters and digits; longest
+// normalised trigger first, then longest trigger as entered, then the user's order.
+QList<ProcessedSnippet> processSnippets(const QList<Snippet>& snippets,
+                                        const QLocale& locale = QLocale());
+QList<ProcessedSnippet> loadProcessedSnippets(SettingsStore& userDefaults,
+                                              const QLocale& locale = QLocale());
+
+bool keyMatches(const QStringList& units, qsizetype position, const QStringList& keyCharacters);
+// Whole words only: the span starts and ends at the text's ends or at a space.
+bool isWordBoundary(const QStringList& units, qsizetype start, qsizetype end);
+// Earliest match first; at one position the first snippet in matching order; no overlaps.
+QList<SnippetMatch> findSnippetMatches(const QStringList& units,
+                                       const QList<ProcessedSnippet>& snippets);
+
+// The transcript with the stored snippets applied; the text unchanged when none applies.
+QString applySnippets(const QString& text, SettingsStore& userDefaults,
+                      const QLocale& locale = QLocale());
+
+} // namespace tavrel
