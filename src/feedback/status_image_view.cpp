@@ -43,7 +43,7 @@ void drawMicSlash(QPainter& painter, const QRectF& box, const QColor& color) {
     const double cx = box.center().x();
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawRoundedRect(QRectF(cx - 2.2, box.top(), 4.4, 7.5), 2.2, 2.2);
+    painter.drawRoundedRect(QRectF(cx - 2.5, box.top(), 5, 8), 2.5, 2.5);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(symbolPen(color));
     painter.drawArc(QRectF(cx - 4.2, box.top() + 2.2, 8.4, 7.6), 180 * 16, 180 * 16);
@@ -51,7 +51,7 @@ void drawMicSlash(QPainter& painter, const QRectF& box, const QColor& color) {
     // The slash, cut out of the microphone by a black halo.
     const QPointF from(box.left() + 0.8, box.top() + 0.8);
     const QPointF to(box.right() - 0.8, box.bottom() - 0.8);
-    QPen halo(Qt::black, strokeWidth + 2.2);
+    QPen halo(Qt::black, strokeWidth + 1.2);
     halo.setCapStyle(Qt::RoundCap);
     painter.setPen(halo);
     painter.drawLine(from, to);
