@@ -13,6 +13,8 @@ using namespace tavrel::testing;
 using namespace std::chrono_literals;
 using State = DictationSessionStateMachine::State;
 
+Q_DECLARE_METATYPE(State)
+
 namespace {
 
 constexpr quint16 spaceKey = 49;
@@ -166,6 +168,21 @@ private Q_SLOTS:
         QCOMPARE(f.state(), State::processing);
     }
 
+    void captureDuringProcessingLetsTheFlowFinish() {
+        Fixture f;
+        f.pressToggleKey();
+        f.clock.advance(1s);
+        f.pressToggleKey();
+        QCOMPARE(f.state(), State::processing);
+        postCaptureState(true);
+        settle();
+        QCOMPARE(f.keyboard.grabs(), QSet<InMemoryGlobalKeyboard::Grab>{});
+        FakeTranscriber::answer(*f.transcriber.calls[0], QStringLiteral("done"));
+        settle();
+        QCOMPARE(f.state(), State::idle);
+        QCOMPARE(f.paste.pasted, QList<QString>{QStringLiteral("done")});
+    }
+
     void captureEndingOutsideListeningLeavesEscapeUnregistered() {
         Fixture f;
         postCaptureState(true);
@@ -267,6 +284,31 @@ private Q_SLOTS:
         f.toggleAt(10s);
         f.toggleAt(10s + std::chrono::milliseconds(secondPressMs));
         QCOMPARE(f.recorder.stops, accepted ? 1 : 0);
+    }
+
+    void aPressWithinTheIntervalIsIgnoredInEveryState_data() {
+        QTest::addColumn<QList<int>>("pressesMs"); // negative: a retry press
+        QTest::addColumn<State>("state");
+        QTest::newRow("idle") << QList<int>{-10000, 10200} << State::idle;
+        QTest::newRow("listening") << QList<int>{10000, 10200} << State::listening;
+        // The last press comes 0.55 s into processing, late enough to cancel if accepted.
+        QTest::newRow("processing") << QList<int>{10000, 10300, 10600, 10850} << State::processing;
+    }
+
+    void aPressWithinTheIntervalIsIgnoredInEveryState() {
+        QFETCH(QList<int>, pressesMs);
+        QFETCH(State, state);
+        Fixture f;
+        for (int at : pressesMs) {
+            f.advanceTo(std::chrono::milliseconds(std::abs(at)));
+            if (at < 0)
+                f.coordinator.handleRetryPressed();
+            else
+                f.coordinator.handleTogglePressed();
+            settle();
+        }
+        QCOMPARE(f.state(), state);
+        QCOMPARE(f.indicator.statuses().count(QStringLiteral("cancel")), 0);
     }
 
     void anIgnoredPressDoesNotMoveTheReference() {
@@ -492,6 +534,7 @@ private Q_SLOTS:
     void levelsReachTheIndicatorOnlyWhileListening() {
         Fixture f;
         f.recorder.reportLevel(0.4f);
+        f.recorder.reportReadiness(true);
         f.toggleAt(10s);
         f.recorder.reportLevel(0.5f);
         f.toggleAt(11s);
@@ -503,6 +546,8 @@ private Q_SLOTS:
             if (e.kind == IndicatorEvent::Kind::level)
                 levels << e.level;
         QCOMPARE(levels, QList<float>{0.5f});
+        f.recorder.reportReadiness(true);
+        QCOMPARE(f.indicator.kinds().count(IndicatorEvent::Kind::listening), 1);
         QCOMPARE(f.indicator.kinds().count(IndicatorEvent::Kind::preparing), 0);
     }
 
