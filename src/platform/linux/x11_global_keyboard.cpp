@@ -67,14 +67,17 @@ bool X11GlobalKeyboard::ensureConnected() {
 }
 
 bool X11GlobalKeyboard::connectToServer() {
+    const QByteArray display = m_displayName.isEmpty() ? qgetenv("DISPLAY") : m_displayName;
+    if (display.isEmpty()) {
+        log().error(isWaylandSession() ? QStringLiteral("Wayland session without an X11 display: "
+                                                        "global shortcuts are not available")
+                                       : QStringLiteral("No X11 display: global shortcuts are "
+                                                        "not available"));
+        return false;
+    }
     if (isWaylandSession())
         log().notice(QStringLiteral("Wayland session: global shortcuts reach Tavrel only while "
                                     "an X11 application has the keyboard focus"));
-    const QByteArray display = m_displayName.isEmpty() ? qgetenv("DISPLAY") : m_displayName;
-    if (display.isEmpty()) {
-        log().error(QStringLiteral("No X11 display: global shortcuts are not available"));
-        return false;
-    }
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(display.constData(), &screenNumber);
     if (xcb_connection_has_error(connection)) {
