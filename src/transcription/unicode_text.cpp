@@ -60,7 +60,9 @@ QList<CharacterSpan> characterSpans(const QString& text) {
     for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE;
          start = end, end = iterator->next())
         spans.append({start, end});
-    iterator->setText(icu::UnicodeString());
+    // The iterator keeps a reference to its text: leave it on one that outlives this call.
+    static const icu::UnicodeString nothing;
+    iterator->setText(nothing);
     return spans;
 }
 

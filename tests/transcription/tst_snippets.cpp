@@ -64,6 +64,9 @@ private Q_SLOTS:
         QTest::newRow("ligature replaced as a whole")
             << Snippets{snippet("fine", "good")} << "all \uFB01ne"
             << "all good";
+        QTest::newRow("vowel signs kept by folding still match")
+            << Snippets{snippet("किताब", "book")} << "यह किताब है"
+            << "यह book है";
         QTest::newRow("whole words only: plural") << Snippets{snippet("cat", "dog")} << "cats"
                                                   << "cats";
         QTest::newRow("whole words only: inside a word")
