@@ -25,8 +25,10 @@
 # --home DIR keeps HOME in DIR (emptied at the start, kept afterwards for inspection) instead
 # of a temporary folder. Exit status: the command's; 125 when the session cannot start;
 # 128+N after signal N. Nothing started here outlives the harness: every service runs in its
-# own process group, and, where the system allows it, the whole session runs in a private PID
-# namespace that the kernel empties when the harness ends.
+# own process group, the whole session runs in a private PID namespace that the kernel empties
+# when the harness ends (where the system allows one; TAVREL_DESKTOP_PID_NAMESPACE=0 goes
+# without), and a last sweep ends any process still carrying this session's
+# TAVREL_DESKTOP_TMP. TAVREL_DESKTOP_STARTUP_TIMEOUT bounds each service's start (seconds).
 set -euo pipefail
 
 readonly HARNESS=$(readlink -f "${BASH_SOURCE[0]}")
@@ -147,10 +149,25 @@ bus_call() {
 
 signal_received=""
 
+# Ends whatever escaped its process group (a daemon started by the command, say): every
+# process of the session inherited this session's TAVREL_DESKTOP_TMP.
+kill_stragglers() {
+    local marker="TAVREL_DESKTOP_TMP=$ROOT/scratch" environ pids=()
+    for environ in $(env -u TAVREL_DESKTOP_TMP grep -lzxF -- "$marker" /proc/[0-9]*/environ \
+        2>/dev/null); do
+        environ=${environ#/proc/}
+        pids+=("${environ%/environ}")
+    done
+    [ ${#pids[@]} -eq 0 ] && return 0
+    say "ending ${#pids[@]} process(es) left behind by the session"
+    kill -KILL "${pids[@]}" 2>/dev/null || true
+}
+
 outer_cleanup() {
     local status=$?
     trap - EXIT INT TERM HUP
     stop_services
+    [ -z "${ROOT:-}" ] || kill_stragglers
     if [ -n "${ROOT:-}" ] && [ -d "$ROOT" ]; then
         rm -rf --one-file-system -- "$ROOT"
     fi
@@ -208,6 +225,7 @@ start_x_server() {
 }
 
 pid_namespace_available() {
+    [ "${TAVREL_DESKTOP_PID_NAMESPACE:-1}" != 0 ] || return 1
     unshare --pid --fork --mount-proc --kill-child true >/dev/null 2>&1
 }
 

@@ -5,11 +5,10 @@ Feeds the sound server's pipe source at the pace of a real microphone (16 kHz mo
 whatever tests write into the input FIFO is played in order at real-time speed, and silence
 fills every gap, so a recording never stalls and never receives audio in one burst. Like a
 real microphone, it plays on while nothing records (the pipe source then stops reading): that
-audio is lost instead of reaching the next recording late.
+sound is lost instead of reaching the next recording late.
 """
 
 import argparse
-import errno
 import fcntl
 import os
 import signal
@@ -21,8 +20,12 @@ import time
 SAMPLE_RATE = 16000
 BYTES_PER_SECOND = SAMPLE_RATE * 2
 TICK_SECONDS = 0.01
-# At most this much waits in the pipe source's FIFO: the latency of a recording that starts.
-MAX_QUEUED_BYTES = BYTES_PER_SECOND // 10
+# The pipe source reads nothing while nobody records: after this long without a read, sound is
+# no longer kept for it, beyond the little a recording that starts gets first.
+IDLE_AFTER_SECONDS = 0.5
+IDLE_QUEUE_BYTES = BYTES_PER_SECOND // 10
+# While it reads, a slow reader gets everything, up to what the pipe holds without blocking.
+ACTIVE_QUEUE_BYTES = 60000
 
 
 def parse_arguments():
@@ -44,44 +47,65 @@ def queued_bytes(fd):
     return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0]
 
 
-def write_all(fd, data):
+def write_some(fd, data):
     view = memoryview(data)
     while view:
-        written = os.write(fd, view)
-        view = view[written:]
+        try:
+            view = view[os.write(fd, view):]
+        except BlockingIOError:
+            return
+
+
+class Microphone:
+    def __init__(self, source, sink):
+        self.source = source
+        self.sink = sink
+        self.pending = b""
+        self.start = time.monotonic()
+        self.sent = 0
+        self.last_read_by_server = self.start
+        self.queued_after_write = 0
+
+    def tick(self):
+        now = time.monotonic()
+        queued = queued_bytes(self.sink)
+        if queued < self.queued_after_write:
+            self.last_read_by_server = now
+        idle = now - self.last_read_by_server > IDLE_AFTER_SECONDS
+        if idle and queued > IDLE_QUEUE_BYTES:
+            # Stale sound would reach the next recording late: drop it as it ages.
+            queued -= len(read_available(self.sink, queued - IDLE_QUEUE_BYTES))
+        wanted = (int((now - self.start) * BYTES_PER_SECOND) - self.sent) & ~1
+        if wanted > 0:
+            limit = IDLE_QUEUE_BYTES if idle else ACTIVE_QUEUE_BYTES
+            write_some(self.sink, self.next_sound(wanted)[:max(0, limit - queued) & ~1])
+            self.sent += wanted
+        self.queued_after_write = queued_bytes(self.sink)
+
+    def next_sound(self, length):
+        """What the microphone hears next: the tests' sound in order, else silence."""
+        if len(self.pending) < length:
+            self.pending += read_available(self.source, length - len(self.pending))
+        # Whole samples only; an odd trailing byte waits for its partner.
+        usable = min(len(self.pending), length) & ~1
+        sound = self.pending[:usable] + bytes(length - usable)
+        self.pending = self.pending[usable:]
+        return sound
 
 
 def main():
     arguments = parse_arguments()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    # Held open read-write so tests can open and close it as often as they like: no EOF, and
-    # opening it for writing never blocks.
+    # Both held open read-write: tests can open and close the input as often as they like (no
+    # EOF, and opening it for writing never blocks), and stale sound can be taken back out of
+    # the output.
     source = os.open(arguments.input, os.O_RDWR | os.O_NONBLOCK)
-    sink = os.open(arguments.output, os.O_WRONLY)
+    sink = os.open(arguments.output, os.O_RDWR | os.O_NONBLOCK)
     with open(arguments.ready_file, "w", encoding="ascii") as ready:
         ready.write("ready\n")
-
-    pending = b""
-    sent = 0
-    start = time.monotonic()
+    microphone = Microphone(source, sink)
     while True:
-        due = int((time.monotonic() - start) * BYTES_PER_SECOND)
-        wanted = (due - sent) & ~1
-        if wanted > 0:
-            if len(pending) < wanted:
-                pending += read_available(source, wanted - len(pending))
-            # Whole samples only; an odd trailing byte waits for its partner.
-            usable = min(len(pending), wanted) & ~1
-            chunk = pending[:usable] + bytes(wanted - usable)
-            pending = pending[usable:]
-            room = max(0, MAX_QUEUED_BYTES - queued_bytes(sink)) & ~1
-            try:
-                write_all(sink, chunk[:room])
-            except OSError as error:
-                if error.errno == errno.EPIPE:
-                    return 0
-                raise
-            sent += wanted
+        microphone.tick()
         time.sleep(TICK_SECONDS)
 
 
