@@ -3,6 +3,7 @@
 #include "app/app_configuration_model.h"
 #include "app/launch_at_login_service.h"
 #include "app/settings_window.h"
+#include "credentials/auth_manager.h"
 #include "transcription/legacy_settings_migration.h"
 
 namespace tavrel {

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(QList<tavrel::testing::FakeTranscriber::Answer>)
+
 using namespace tavrel;
 using namespace tavrel::testing;
 using namespace std::chrono_literals;
@@ -242,8 +244,6 @@ private Q_SLOTS:
         QCOMPARE(f.indicator.statuses(), QList<QString>{QStringLiteral("Processing")});
     }
 };
-
-Q_DECLARE_METATYPE(QList<tavrel::testing::FakeTranscriber::Answer>)
 
 QTEST_GUILESS_MAIN(TestProcessingFlow)
 #include "tst_processing_flow.moc"

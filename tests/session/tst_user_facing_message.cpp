@@ -3,6 +3,8 @@
 #include <QTest>
 #include <stdexcept>
 
+Q_DECLARE_METATYPE(std::exception_ptr)
+
 using namespace tavrel;
 
 namespace {
@@ -91,8 +93,6 @@ private Q_SLOTS:
         QCOMPARE(userFacingMessage(error), text);
     }
 };
-
-Q_DECLARE_METATYPE(std::exception_ptr)
 
 QTEST_GUILESS_MAIN(TestUserFacingMessage)
 #include "tst_user_facing_message.moc"
