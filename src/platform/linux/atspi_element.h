@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/accessibility_element.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+typedef struct _AtspiAccessible AtspiAccessible;
+
+namespace tavrel {
+
+class AtspiTextSource;
+
+// One AT-SPI object seen through the attribute names the rest of Tavrel speaks: role names,
+// "AXValue" and "AXSelectedTextRange" from the Text interface (embedded objects expanded, offsets
+// in UTF-16 units), "AXURL" from the web document, "AXDOMClassList" from the "class" object
+// attribute, "ChromeAXNodeId" for Chromium objects, and text markers emulated over offsets.
+class AtspiElement final : public AccessibilityNode,
+                           public std::enable_shared_from_this<AtspiElement> {
+public:
+    // Takes a reference of its own; nothing for a null object.
+    static AccessibilityElement wrap(AtspiAccessible* accessible);
+    explicit AtspiElement(AtspiAccessible* accessible);
+    ~AtspiElement() override;
+
+    QSet<QString> attributeNames() override;
+    QSet<QString> parameterizedAttributeNames() override;
+    AccessibilityValue attributeValue(const QString& name) override;
+    AccessibilityValue parameterizedAttributeValue(const QString& name,
+                                                   const AccessibilityValue& parameter) override;
+    bool setAttributeValue(const QString& name, const AccessibilityValue& value) override;
+    std::optional<qint64> processId() override;
+    bool isSameNode(const AccessibilityNode& other) const override;
+
+private:
+    std::optional<QString> role();
+    std::optional<QString> pageAddress();
+    std::optional<QStringList> domClasses();
+    std::optional<QString> chromiumNodeId();
+    bool isChromium();
+    QList<AccessibilityElement> children();
+    AtspiTextSource* text();
+    bool replaceSelection(const QString& replacement);
+
+    AtspiAccessible* m_accessible;
+    std::unique_ptr<AtspiTextSource> m_text;
+    bool m_textLooked = false;
+};
+
+} // namespace tavrel
