@@ -3,23 +3,38 @@
 #include "app/app_configuration_model.h"
 #include "app/launch_at_login_service.h"
 #include "app/settings_window.h"
+#include "credentials/api_key_health.h"
 #include "credentials/auth_manager.h"
 #include "transcription/legacy_settings_migration.h"
 
 namespace tavrel {
 
+namespace {
+
+AppDelegate::Collaborators delegateCollaborators(SettingsStore& userDefaults,
+                                                 ApplicationShell& shell) {
+    return {
+        userDefaults,
+        AppConfigurationModel::shared(),
+        shell,
+        [&userDefaults] {
+            migrateLegacyProviderSetting(userDefaults);
+            migrateLegacyTranscriptionKeys(userDefaults);
+        },
+        [] {
+            APIKeyHealth::shared().check(APIKeyProvider::elevenLabs);
+            APIKeyHealth::shared().check(APIKeyProvider::mistral);
+        },
+        [](const QUrl& url) { return AuthManager::shared().handleIncomingURL(url); },
+    };
+}
+
+} // namespace
+
 TavrelApp::TavrelApp(SettingsStore& userDefaults)
     : m_userDefaults(userDefaults),
       m_shell([] { return std::make_unique<SettingsWindow>(); }, &StatusItem::isTrayHostAvailable),
-      m_delegate(AppDelegate::Collaborators{userDefaults,
-                                            AppConfigurationModel::shared(),
-                                            m_shell,
-                                            [&userDefaults] {
-                                                migrateLegacyProviderSetting(userDefaults);
-                                                migrateLegacyTranscriptionKeys(userDefaults);
-                                            },
-                                            {},
-                                            {}}),
+      m_delegate(delegateCollaborators(userDefaults, m_shell)),
       m_statusItem(userDefaults, [this] { m_delegate.showMainWindow(); }),
       m_shortcuts(userDefaults) {
     mirrorLoginItemStatus();
