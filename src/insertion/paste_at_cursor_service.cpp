@@ -1,0 +1,110 @@
+#include "insertion/paste_at_cursor_service.h"
+
+#include "insertion/paste_text_transformer.h"
+#include "insertion/text_insertion_method.h"
+#include "platform/log.h"
+
+#include <QCoreApplication>
+
+namespace tavrel {
+
+namespace {
+
+const Logger log("PasteAtCursorService");
+// Tavrel's own identity on the desktop (its data folder, keychain service and log subsystem).
+const QString applicationIdentifier = QStringLiteral("fr.tavrel.vivazid");
+
+QString boolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+PasteAtCursorService::PasteAtCursorService(
+    AccessibilityPermissionService accessibilityPermissionService,
+    std::unique_ptr<CursorContextReading> cursorContextReader,
+    std::unique_ptr<ContextPasteRecording> contextPasteHistory, SettingsStore& userDefaults,
+    TextInserting& insertion, FrontmostApplicationLookup frontmostApplication)
+    : m_accessibilityPermissionService(accessibilityPermissionService),
+      m_cursorContextReader(std::move(cursorContextReader)),
+      m_contextPasteHistory(std::move(contextPasteHistory)), m_userDefaults(userDefaults),
+      m_insertion(insertion), m_frontmostApplication(std::move(frontmostApplication)) {}
+
+bool PasteAtCursorService::paste(const QString& text) {
+    log.info(QStringLiteral("[PasteAtCursorService] NON paste() called. text='%1'")
+                 .arg(privateText(text)));
+    const bool trusted = m_accessibilityPermissionService.isTrusted();
+    log.info(
+        QStringLiteral("[PasteAtCursorService] Accessibility trusted: %1").arg(boolText(trusted)));
+    if (!trusted) {
+        m_accessibilityPermissionService.requestTrust();
+        logMissingTrust();
+        return false;
+    }
+    logFrontmostApplication();
+    const QString adapted = m_userDefaults.boolValue(QLatin1String(smartPasteFormattingKey), true)
+                                ? adaptToCursorContext(text)
+                                : text;
+    return insert(adapted);
+}
+
+void PasteAtCursorService::logMissingTrust() const {
+    log.error(
+        QStringLiteral("[PasteAtCursorService] Aborting: accessibility permission is not granted"));
+    log.info(
+        QStringLiteral("[PasteAtCursorService] Current bundle id: %1").arg(applicationIdentifier));
+    log.info(QStringLiteral("[PasteAtCursorService] Current bundle path: %1")
+                 .arg(QCoreApplication::applicationFilePath()));
+    log.info(QStringLiteral("[PasteAtCursorService] Current process id: %1")
+                 .arg(QCoreApplication::applicationPid()));
+}
+
+void PasteAtCursorService::logFrontmostApplication() const {
+    const std::optional<FrontmostApplication> application =
+        m_frontmostApplication ? m_frontmostApplication() : std::nullopt;
+    const QString unknown = QStringLiteral("unknown");
+    log.info(QStringLiteral("[PasteAtCursorService] Frontmost app: %1 (pid: %2)")
+                 .arg(application ? application->localizedName.value_or(unknown) : unknown)
+                 .arg(application ? application->processId : -1));
+}
+
+QString PasteAtCursorService::adaptToCursorContext(const QString& text) {
+    const std::optional<CursorContextReport> report = m_cursorContextReader->read();
+    const QString adapted =
+        PasteTextTransformer::transform(text, report ? report->context : std::nullopt);
+    // Counted before inserting, so a paste that then fails still counts for its place.
+    if (report)
+        m_contextPasteHistory->recordPaste(*report);
+    if (adapted != text)
+        log.info(QStringLiteral("[PasteAtCursorService] Adapted text for cursor context: '%1'")
+                     .arg(privateText(adapted)));
+    return adapted;
+}
+
+bool PasteAtCursorService::insert(const QString& text) {
+    const TextInsertionMethod method =
+        TextInsertionMethod::fromRawValue(
+            m_userDefaults.string(QLatin1String(TextInsertionMethod::settingsKey))
+                .value_or(QString()))
+            .value_or(TextInsertionMethod::paste);
+    bool inserted = false;
+    switch (method.value()) {
+    case TextInsertionMethod::pasteRestoringClipboard:
+        inserted = m_insertion.pasteTextRestoringClipboard(text);
+        break;
+    case TextInsertionMethod::typeKeystrokes:
+        inserted = m_insertion.typeTextAsKeystrokes(text);
+        break;
+    case TextInsertionMethod::accessibilityInsert:
+        inserted = m_insertion.insertTextViaAccessibility(text) || m_insertion.pasteText(text);
+        break;
+    case TextInsertionMethod::paste:
+        inserted = m_insertion.pasteText(text);
+        break;
+    }
+    log.info(QStringLiteral("[PasteAtCursorService] Inserted via %1: %2")
+                 .arg(method.rawValue(), boolText(inserted)));
+    return inserted;
+}
+
+} // namespace tavrel

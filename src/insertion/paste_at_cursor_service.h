@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/accessibility_permission_service.h"
+#include "insertion/context_paste_recording.h"
+#include "insertion/cursor_context_reading.h"
+#include "insertion/text_inserting.h"
+#include "platform/settings_store.h"
+#include "session/pasting_at_cursor.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tavrel {
+
+// The application in front when a paste starts; named in the log only.
+struct FrontmostApplication {
+    std::optional<QString> localizedName;
+    qint64 processId = -1;
+};
+
+// Puts each finished transcript into the focused field: checks the accessibility trust, adapts
+// the text to what stands before the cursor when smart paste formatting is on, counts how well
+// the place could be read, and inserts with the method the user chose.
+class PasteAtCursorService final : public PastingAtCursor {
+public:
+    static constexpr const char* smartPasteFormattingKey = "experimental.smartPasteFormatting";
+
+    using FrontmostApplicationLookup = std::function<std::optional<FrontmostApplication>()>;
+
+    PasteAtCursorService(AccessibilityPermissionService accessibilityPermissionService,
+                         std::unique_ptr<CursorContextReading> cursorContextReader,
+                         std::unique_ptr<ContextPasteRecording> contextPasteHistory,
+                         SettingsStore& userDefaults, TextInserting& insertion,
+                         FrontmostApplicationLookup frontmostApplication = {});
+
+    bool paste(const QString& text) override;
+
+private:
+    void logMissingTrust() const;
+    void logFrontmostApplication() const;
+    QString adaptToCursorContext(const QString& text);
+    bool insert(const QString& text);
+
+    AccessibilityPermissionService m_accessibilityPermissionService;
+    std::unique_ptr<CursorContextReading> m_cursorContextReader;
+    std::unique_ptr<ContextPasteRecording> m_contextPasteHistory;
+    SettingsStore& m_userDefaults;
+    TextInserting& m_insertion;
+    FrontmostApplicationLookup m_frontmostApplication;
+};
+
+} // namespace tavrel

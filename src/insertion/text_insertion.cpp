@@ -1,0 +1,97 @@
+#include "insertion/text_insertion.h"
+
+#include "insertion/keystroke_chunks.h"
+#include "platform/log.h"
+
+#include <QTimer>
+
+namespace tavrel {
+
+namespace {
+const Logger log("TextInsertion");
+}
+
+TextInsertion::TextInsertion(Pasteboard& pasteboard, SyntheticKeyboard& keyboard,
+                             ThreadSleeper sleeper, DelayedRun delayedRun)
+    : m_pasteboard(pasteboard), m_keyboard(keyboard), m_sleeper(std::move(sleeper)),
+      m_delayedRun(std::move(delayedRun)) {}
+
+TextInsertion& TextInsertion::system() {
+    static TextInsertion insertion(Pasteboard::general(), SyntheticKeyboard::system(),
+                                   systemThreadSleeper(),
+                                   [](std::chrono::milliseconds delay, std::function<void()> work) {
+                                       QTimer::singleShot(delay, std::move(work));
+                                   });
+    return insertion;
+}
+
+bool TextInsertion::pasteText(const QString& text) {
+    m_pasteboard.clearContents();
+    if (!m_pasteboard.setString(text)) {
+        log.error(QStringLiteral("Failed to write pasteboard"));
+        return false;
+    }
+    return postCommandV();
+}
+
+bool TextInsertion::postCommandV() {
+    if (!m_keyboard.postPasteChord()) {
+        log.error(QStringLiteral("Failed to create ⌘V events"));
+        return false;
+    }
+    return true;
+}
+
+bool TextInsertion::pasteTextRestoringClipboard(const QString& text) {
+    QList<PasteboardItem> snapshot = snapshotPasteboardItems(m_pasteboard);
+    if (!pasteText(text))
+        return false;
+    const qint64 changeCount = m_pasteboard.changeCount();
+    Pasteboard* pasteboard = &m_pasteboard;
+    m_delayedRun(clipboardRestoreDelay, [pasteboard, changeCount, snapshot = std::move(snapshot)] {
+        restoreClipboard(*pasteboard, changeCount, snapshot);
+    });
+    return true;
+}
+
+QList<PasteboardItem> TextInsertion::snapshotPasteboardItems(Pasteboard& pasteboard) {
+    QList<PasteboardItem> snapshot;
+    for (const PasteboardItem& item : pasteboard.items()) {
+        PasteboardItem copy;
+        for (const auto& [format, data] : item.representations) {
+            if (!data.isNull())
+                copy.representations.append({format, QByteArray(data.constData(), data.size())});
+        }
+        snapshot.append(copy);
+    }
+    return snapshot;
+}
+
+void TextInsertion::restoreClipboard(Pasteboard& pasteboard, qint64 savedChangeCount,
+                                     const QList<PasteboardItem>& items) {
+    if (pasteboard.changeCount() != savedChangeCount)
+        return;
+    pasteboard.clearContents();
+    if (!items.isEmpty())
+        pasteboard.writeItems(items);
+    log.info(QStringLiteral("Restored clipboard (%1 items)").arg(items.size()));
+}
+
+bool TextInsertion::typeTextAsKeystrokes(const QString& text) {
+    if (!m_keyboard.isAvailable())
+        return false;
+    for (const QString& chunk : keystrokeChunks(text)) {
+        if (chunk == QLatin1String("\n"))
+            m_keyboard.postLineBreak();
+        else
+            m_keyboard.postText(chunk);
+        m_sleeper(pauseAfterTypedChunk);
+    }
+    return true;
+}
+
+bool TextInsertion::insertTextViaAccessibility(const QString&) {
+    return false;
+}
+
+} // namespace tavrel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "insertion/text_inserting.h"
+#include "platform/pasteboard.h"
+#include "platform/synthetic_keyboard.h"
+#include "platform/thread_sleeper.h"
+
+#include <QList>
+#include <chrono>
+#include <functional>
+
+namespace tavrel {
+
+// The insertion mechanisms over the pasteboard, synthetic keys and the accessibility layer.
+class TextInsertion final : public TextInserting {
+public:
+    // Runs work once after a delay, on the main thread.
+    using DelayedRun = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
+
+    static constexpr std::chrono::microseconds pauseAfterTypedChunk{8000};
+    static constexpr std::chrono::milliseconds clipboardRestoreDelay{1000};
+
+    TextInsertion(Pasteboard& pasteboard, SyntheticKeyboard& keyboard, ThreadSleeper sleeper,
+                  DelayedRun delayedRun);
+    // The desktop's pasteboard and keyboard, real pauses, restores on a main-thread timer.
+    static TextInsertion& system();
+
+    bool pasteText(const QString& text) override;
+    bool pasteTextRestoringClipboard(const QString& text) override;
+    bool typeTextAsKeystrokes(const QString& text) override;
+    bool insertTextViaAccessibility(const QString& text) override;
+
+    bool postCommandV();
+    static QList<PasteboardItem> snapshotPasteboardItems(Pasteboard& pasteboard);
+    // Puts the items back unless the pasteboard changed after savedChangeCount.
+    static void restoreClipboard(Pasteboard& pasteboard, qint64 savedChangeCount,
+                                 const QList<PasteboardItem>& items);
+
+private:
+    Pasteboard& m_pasteboard;
+    SyntheticKeyboard& m_keyboard;
+    ThreadSleeper m_sleeper;
+    DelayedRun m_delayedRun;
+};
+
+} // namespace tavrel

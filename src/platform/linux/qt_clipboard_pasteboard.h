@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/pasteboard.h"
+
+#include <QObject>
+
+namespace tavrel {
+
+// The CLIPBOARD selection through QClipboard. Once we write to it we own the selection, and the
+// event loop must keep running for the target application to fetch the data.
+class QtClipboardPasteboard final : public QObject, public Pasteboard {
+    Q_OBJECT
+
+public:
+    QtClipboardPasteboard();
+
+    QList<PasteboardItem> items() override;
+    void clearContents() override;
+    bool setString(const QString& text) override;
+    void writeItems(const QList<PasteboardItem>& items) override;
+    qint64 changeCount() const override { return m_changeCount; }
+
+private:
+    // Bumped on every change Qt reports, so a restore can tell that the user copied meanwhile.
+    qint64 m_changeCount = 0;
+};
+
+} // namespace tavrel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace tavrel {
+
+// One item of the pasteboard: its data under every format (MIME type) it offers.
+struct PasteboardItem {
+    QList<QPair<QString, QByteArray>> representations;
+
+    bool operator==(const PasteboardItem&) const = default;
+};
+
+// The general pasteboard: on Linux the CLIPBOARD selection. Main thread only.
+class Pasteboard {
+public:
+    virtual ~Pasteboard() = default;
+
+    // Copies of every item, with the data of every format that has data.
+    virtual QList<PasteboardItem> items() = 0;
+    virtual void clearContents() = 0;
+    // Plain text; false when the pasteboard refuses it.
+    virtual bool setString(const QString& text) = 0;
+    // Replaces the contents with the items, in order.
+    virtual void writeItems(const QList<PasteboardItem>& items) = 0;
+    // Grows at every change of the contents, ours and other applications'.
+    virtual qint64 changeCount() const = 0;
+
+    // The desktop's clipboard, or one in memory under tests.
+    static Pasteboard& general();
+};
+
+} // namespace tavrel

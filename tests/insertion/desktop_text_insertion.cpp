@@ -1,0 +1,270 @@
+// Inserts text into a real GTK window on the harness's X server with each insertion method.
+// The window reports its own content, so nothing here trusts Tavrel's own reading.
+// The same program, started with --own-clipboard or --read-clipboard, plays another
+// application that owns or reads the clipboard.
+
+#include "insertion/paste_at_cursor_service.h"
+#include "insertion/text_insertion.h"
+#include "platform/accessibility_trust.h"
+#include "platform/pasteboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QProcess>
+#include <QTest>
+
+using namespace tavrel;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString sample = u"Hello, wörld — 😀"_s;
+const QString htmlFormat = u"text/html"_s;
+const QString privateFormat = u"application/x-tavrel-test"_s;
+const QByteArray privateBytes("\x01\x00\xfe\xff", 4);
+
+QString fixturePath;
+QString selfPath;
+
+// Another application's clipboard: owns it with three formats until killed.
+int ownClipboard(const QString& text) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(htmlFormat, (u"<b>"_s + text + u"</b>"_s).toUtf8());
+    data->setData(privateFormat, privateBytes);
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    QTextStream(stdout) << "owned" << Qt::endl;
+    return QApplication::exec();
+}
+
+// Prints every format of the clipboard with its data in hexadecimal, as one JSON object.
+int readClipboard() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    QJsonObject formats;
+    for (const QString& format : data ? data->formats() : QStringList())
+        formats.insert(format, QString::fromLatin1(data->data(format).toHex()));
+    QTextStream(stdout) << QJsonDocument(formats).toJson(QJsonDocument::Compact) << Qt::endl;
+    return 0;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 15000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qSleep(5);
+    }
+    return true;
+}
+
+// Runs the event loop (we may own the clipboard) for a while.
+void spin(int milliseconds) {
+    waitUntil([] { return false; }, milliseconds);
+}
+
+// The GTK text window, and the last state it reported.
+class TextWindow {
+public:
+    explicit TextWindow(const QStringList& arguments = {}) {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(fixturePath, arguments);
+    }
+    ~TextWindow() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    bool waitForReady() {
+        return waitUntil([this] {
+            read();
+            return m_ready && m_last.value(u"focused"_s).toBool();
+        });
+    }
+    bool waitForText(const QString& text) {
+        return waitUntil([&] {
+            read();
+            return this->text() == text;
+        });
+    }
+    QString text() const { return m_last.value(u"text"_s).toString(); }
+
+private:
+    void read() {
+        while (m_process.canReadLine()) {
+            const QJsonObject report = QJsonDocument::fromJson(m_process.readLine()).object();
+            if (report.value(u"event"_s) == u"ready"_s)
+                m_ready = true;
+            m_last = report;
+        }
+    }
+
+    QProcess m_process;
+    bool m_ready = false;
+    QJsonObject m_last;
+};
+
+// Another application copying something: it owns the clipboard while it lives.
+class ClipboardOwner {
+public:
+    explicit ClipboardOwner(const QString& text) {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(selfPath, {u"--own-clipboard"_s, text});
+    }
+    ~ClipboardOwner() {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool waitForOwnership() {
+        return waitUntil([this] { return m_process.canReadLine(); });
+    }
+
+private:
+    QProcess m_process;
+};
+
+// What another application reads from the clipboard, format by format.
+QJsonObject clipboardSeenFromElsewhere() {
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader.start(selfPath, {u"--read-clipboard"_s});
+    // The event loop keeps running: we may be the owner that has to answer.
+    waitUntil([&] { return reader.state() == QProcess::NotRunning; });
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+QString hexOf(const QString& text) {
+    return QString::fromLatin1(text.toUtf8().toHex());
+}
+
+struct Service {
+    std::unique_ptr<SettingsStore> defaults = SettingsStore::inMemory();
+    PasteAtCursorService service;
+
+    explicit Service(const QString& method)
+        : service(AccessibilityPermissionService(), std::make_unique<NoReader>(),
+                  std::make_unique<NoHistory>(), *defaults, TextInsertion::system()) {
+        defaults->setValue(u"experimental.smartPasteFormatting"_s, false);
+        defaults->setValue(u"advanced.textInsertionMethod"_s, method);
+    }
+
+    struct NoReader final : CursorContextReading {
+        std::optional<CursorContextReport> read() override { return std::nullopt; }
+    };
+    struct NoHistory final : ContextPasteRecording {
+        void recordPaste(const CursorContextReport&) override {}
+    };
+};
+
+} // namespace
+
+class DesktopTextInsertion : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void insertsExactly_data() {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("paste") << u"paste"_s;
+        QTest::newRow("paste restoring") << u"pasteRestoringClipboard"_s;
+        QTest::newRow("typing") << u"typeKeystrokes"_s;
+    }
+    void insertsExactly() {
+        QFETCH(QString, method);
+        TextWindow window;
+        QVERIFY(window.waitForReady());
+        Service paste(method);
+        QVERIFY(paste.service.paste(sample));
+        QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
+        // Nothing more arrives afterwards (no stray or repeated key).
+        spin(300);
+        QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
+    }
+
+    void typesLineBreaksAsNewLines() {
+        TextWindow window({u"--multiline"_s});
+        QVERIFY(window.waitForReady());
+        Service paste(u"typeKeystrokes"_s);
+        const QString text = u"première ligne\nzweite Zeile — fin"_s;
+        QVERIFY(paste.service.paste(text));
+        QVERIFY2(window.waitForText(text), qPrintable(window.text()));
+    }
+
+    void typingRestoresTheKeyboardMap() {
+        QProcess before;
+        before.start(u"xmodmap"_s, {u"-pke"_s});
+        QVERIFY(before.waitForFinished());
+        const QByteArray keymap = before.readAllStandardOutput();
+        TextWindow window;
+        QVERIFY(window.waitForReady());
+        Service paste(u"typeKeystrokes"_s);
+        QVERIFY(paste.service.paste(u"ß∑😀"_s));
+        QVERIFY(window.waitForText(u"ß∑😀"_s));
+        QProcess after;
+        after.start(u"xmodmap"_s, {u"-pke"_s});
+        QVERIFY(after.waitForFinished());
+        QCOMPARE(after.readAllStandardOutput(), keymap);
+    }
+
+    void heldModifiersDoNotChangeTheText() {
+        TextWindow window;
+        QVERIFY(window.waitForReady());
+        // The user still holds Shift and Control when the text arrives, and lets go shortly.
+        QVERIFY(QProcess::execute(u"xdotool"_s, {u"keydown"_s, u"shift"_s, u"ctrl"_s}) == 0);
+        QProcess release;
+        release.start(u"sh"_s, {u"-c"_s, u"sleep 0.3; xdotool keyup shift ctrl"_s});
+        Service paste(u"typeKeystrokes"_s);
+        QVERIFY(paste.service.paste(u"abc"_s));
+        QVERIFY(release.waitForFinished());
+        QVERIFY2(window.waitForText(u"abc"_s), qPrintable(window.text()));
+    }
+
+    void restoresTheEarlierClipboardInEveryFormat() {
+        ClipboardOwner owner(u"earlier clipboard"_s);
+        QVERIFY(owner.waitForOwnership());
+        TextWindow window;
+        QVERIFY(window.waitForReady());
+        Service paste(u"pasteRestoringClipboard"_s);
+        QVERIFY(paste.service.paste(sample));
+        QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
+        spin(1500);
+        const QJsonObject seen = clipboardSeenFromElsewhere();
+        QCOMPARE(seen.value(u"text/plain"_s).toString(), hexOf(u"earlier clipboard"_s));
+        QCOMPARE(seen.value(htmlFormat).toString(), hexOf(u"<b>earlier clipboard</b>"_s));
+        QCOMPARE(seen.value(privateFormat).toString(), QString::fromLatin1(privateBytes.toHex()));
+    }
+
+    void keepsWhatTheUserCopiedMeanwhile() {
+        TextWindow window;
+        QVERIFY(window.waitForReady());
+        Service paste(u"pasteRestoringClipboard"_s);
+        QVERIFY(paste.service.paste(sample));
+        QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
+        ClipboardOwner copiedMeanwhile(u"copied meanwhile"_s);
+        QVERIFY(copiedMeanwhile.waitForOwnership());
+        spin(1500);
+        const QJsonObject seen = clipboardSeenFromElsewhere();
+        QCOMPARE(seen.value(u"text/plain"_s).toString(), hexOf(u"copied meanwhile"_s));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.value(1) == u"--own-clipboard"_s)
+        return ownClipboard(arguments.value(2));
+    if (arguments.value(1) == u"--read-clipboard"_s)
+        return readClipboard();
+    selfPath = QCoreApplication::applicationFilePath();
+    fixturePath = qEnvironmentVariable("TAVREL_TEXT_WINDOW");
+    DesktopTextInsertion test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "desktop_text_insertion.moc"

@@ -1,0 +1,238 @@
+#include "insertion/context_paste_history.h"
+#include "insertion/paste_at_cursor_service.h"
+#include "platform/memory/in_memory_accessibility_trust.h"
+#include "support/log_capture.h"
+
+#include <QTest>
+
+using namespace tavrel;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Quality = CursorContextReport::Quality;
+
+// Every call of the collaborators, in order.
+using Journal = QStringList;
+
+class ScriptedReader final : public CursorContextReading {
+public:
+    explicit ScriptedReader(Journal& journal) : m_journal(journal) {}
+    std::optional<CursorContextReport> read() override {
+        m_journal.append(u"read"_s);
+        return report;
+    }
+    std::optional<CursorContextReport> report;
+
+private:
+    Journal& m_journal;
+};
+
+class RecordingHistory final : public ContextPasteRecording {
+public:
+    explicit RecordingHistory(Journal& journal) : m_journal(journal) {}
+    void recordPaste(const CursorContextReport& report) override {
+        m_journal.append(u"record:"_s + CursorContextReport::rawValue(report.quality));
+    }
+
+private:
+    Journal& m_journal;
+};
+
+class ScriptedInsertion final : public TextInserting {
+public:
+    explicit ScriptedInsertion(Journal& journal) : m_journal(journal) {}
+    bool pasteText(const QString& text) override { return log(u"paste"_s, text, pasteWorks); }
+    bool pasteTextRestoringClipboard(const QString& text) override {
+        return log(u"pasteRestoringClipboard"_s, text, pasteWorks);
+    }
+    bool typeTextAsKeystrokes(const QString& text) override { return log(u"type"_s, text, true); }
+    bool insertTextViaAccessibility(const QString& text) override {
+        return log(u"accessibility"_s, text, accessibilityWorks);
+    }
+    bool pasteWorks = true;
+    bool accessibilityWorks = true;
+
+private:
+    bool log(const QString& what, const QString& text, bool result) {
+        m_journal.append(what + u":"_s + text);
+        return result;
+    }
+    Journal& m_journal;
+};
+
+CursorContextReport readableReport(const QString& textBeforeCursor) {
+    return {CursorTextContext::fromTextBeforeCursor(textBeforeCursor), Quality::good,
+            PastePlace{u"org.gnome.TextEditor"_s, u"Text Editor"_s, std::nullopt}};
+}
+
+struct Fixture {
+    Journal journal;
+    InMemoryAccessibilityTrust trust;
+    std::unique_ptr<SettingsStore> defaults = SettingsStore::inMemory();
+    ScriptedReader* reader = new ScriptedReader(journal);
+    ScriptedInsertion insertion{journal};
+    PasteAtCursorService service{AccessibilityPermissionService(trust),
+                                 std::unique_ptr<CursorContextReading>(reader),
+                                 std::make_unique<RecordingHistory>(journal), *defaults, insertion};
+
+    Fixture() { trust.trusted = true; }
+};
+
+} // namespace
+
+class TestPasteAtCursorService : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void untrustedAsksOnceAndDoesNothingElse() {
+        Fixture f;
+        f.trust.trusted = false;
+        f.reader->report = readableReport(u"foo"_s);
+        testing::LogCapture logs;
+        QVERIFY(!f.service.paste(u"Hello"_s));
+        QCOMPARE(f.trust.requestCount, 1);
+        QVERIFY(f.journal.isEmpty());
+        QVERIFY(logs.contains(
+            u"[PasteAtCursorService] Aborting: accessibility permission is not granted"_s));
+        QVERIFY(logs.contains(u"[PasteAtCursorService] Current process id: "_s));
+        QVERIFY(f.defaults->keys().isEmpty());
+    }
+
+    void readsAdaptsAndRecordsBeforeInserting() {
+        Fixture f;
+        f.reader->report = readableReport(u"foo"_s);
+        testing::LogCapture logs;
+        QVERIFY(f.service.paste(u"Hello"_s));
+        QCOMPARE(f.journal, (Journal{u"read"_s, u"record:good"_s, u"paste: hello"_s}));
+        QVERIFY(logs.contains(u"[PasteAtCursorService] Accessibility trusted: true"_s));
+        QVERIFY(logs.contains(u"[PasteAtCursorService] Frontmost app: unknown (pid: -1)"_s));
+        QVERIFY(logs.contains(u"[PasteAtCursorService] Adapted text for cursor context: "_s));
+        QVERIFY(logs.contains(u"[PasteAtCursorService] Inserted via paste: true"_s));
+    }
+
+    void theTranscriptStaysPrivateInTheLog() {
+        Fixture f;
+        f.reader->report = readableReport(u"foo"_s);
+        testing::LogCapture logs;
+        f.service.paste(u"Secret words"_s);
+        for (const auto& entry : logs.entries(u"PasteAtCursorService"_s)) {
+            QVERIFY(!entry.message.contains(u"Secret"_s));
+            QVERIFY(!entry.message.contains(u"secret"_s));
+        }
+    }
+
+    void smartPasteOffReadsAndRecordsNothing() {
+        Fixture f;
+        f.defaults->setValue(u"experimental.smartPasteFormatting"_s, false);
+        f.reader->report = readableReport(u"foo"_s);
+        testing::LogCapture logs;
+        QVERIFY(f.service.paste(u"Hello world"_s));
+        QCOMPARE(f.journal, Journal{u"paste:Hello world"_s});
+        QVERIFY(!logs.contains(u"Adapted text"_s));
+    }
+
+    void noFocusedElementInsertsUnchangedWithoutRecord() {
+        Fixture f;
+        QVERIFY(f.service.paste(u"Hello"_s));
+        QCOMPARE(f.journal, (Journal{u"read"_s, u"paste:Hello"_s}));
+    }
+
+    void anUnreadPlaceIsStillCounted() {
+        Fixture f;
+        f.reader->report = CursorContextReport{std::nullopt, Quality::none, PastePlace{}};
+        testing::LogCapture logs;
+        QVERIFY(f.service.paste(u"Hello"_s));
+        QCOMPARE(f.journal, (Journal{u"read"_s, u"record:none"_s, u"paste:Hello"_s}));
+        QVERIFY(!logs.contains(u"Adapted text"_s));
+    }
+
+    void aFailedInsertionKeepsItsRecord() {
+        Fixture f;
+        f.reader->report = readableReport(u"foo"_s);
+        f.insertion.pasteWorks = false;
+        testing::LogCapture logs;
+        QVERIFY(!f.service.paste(u"Hello"_s));
+        QCOMPARE(f.journal, (Journal{u"read"_s, u"record:good"_s, u"paste: hello"_s}));
+        QVERIFY(logs.contains(u"[PasteAtCursorService] Inserted via paste: false"_s));
+    }
+
+    void dispatchesOnTheStoredMethod_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("accessibilityWorks");
+        QTest::addColumn<Journal>("calls");
+        QTest::addColumn<QString>("logName");
+        QTest::newRow("missing") << QVariant() << true << Journal{u"paste:Hi"_s} << u"paste"_s;
+        QTest::newRow("paste") << QVariant(u"paste"_s) << true << Journal{u"paste:Hi"_s}
+                               << u"paste"_s;
+        QTest::newRow("capital P")
+            << QVariant(u"Paste"_s) << true << Journal{u"paste:Hi"_s} << u"paste"_s;
+        QTest::newRow("unknown") << QVariant(u"clipboard"_s) << true << Journal{u"paste:Hi"_s}
+                                 << u"paste"_s;
+        QTest::newRow("data, not text") << QVariant(QByteArray("typeKeystrokes")) << true
+                                        << Journal{u"paste:Hi"_s} << u"paste"_s;
+        QTest::newRow("restoring")
+            << QVariant(u"pasteRestoringClipboard"_s) << true
+            << Journal{u"pasteRestoringClipboard:Hi"_s} << u"pasteRestoringClipboard"_s;
+        QTest::newRow("typing") << QVariant(u"typeKeystrokes"_s) << true << Journal{u"type:Hi"_s}
+                                << u"typeKeystrokes"_s;
+        QTest::newRow("accessibility")
+            << QVariant(u"accessibilityInsert"_s) << true << Journal{u"accessibility:Hi"_s}
+            << u"accessibilityInsert"_s;
+        QTest::newRow("accessibility refused")
+            << QVariant(u"accessibilityInsert"_s) << false
+            << Journal{u"accessibility:Hi"_s, u"paste:Hi"_s} << u"accessibilityInsert"_s;
+    }
+    void dispatchesOnTheStoredMethod() {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, accessibilityWorks);
+        QFETCH(Journal, calls);
+        QFETCH(QString, logName);
+        Fixture f;
+        f.defaults->setValue(u"experimental.smartPasteFormatting"_s, false);
+        if (stored.typeId() == QMetaType::QByteArray)
+            f.defaults->setData(u"advanced.textInsertionMethod"_s, stored.toByteArray());
+        else if (stored.isValid())
+            f.defaults->setValue(u"advanced.textInsertionMethod"_s, stored);
+        f.insertion.accessibilityWorks = accessibilityWorks;
+        testing::LogCapture logs;
+        QVERIFY(f.service.paste(u"Hi"_s));
+        QCOMPARE(f.journal, calls);
+        QVERIFY(logs.contains(u"[PasteAtCursorService] Inserted via %1: true"_s.arg(logName)));
+    }
+
+    void theFallbackPasteDecidesTheResult() {
+        Fixture f;
+        f.defaults->setValue(u"advanced.textInsertionMethod"_s, u"accessibilityInsert"_s);
+        f.insertion.accessibilityWorks = false;
+        f.insertion.pasteWorks = false;
+        testing::LogCapture logs;
+        QVERIFY(!f.service.paste(u"Hi"_s));
+        QVERIFY(logs.contains(u"[PasteAtCursorService] Inserted via accessibilityInsert: false"_s));
+    }
+
+    void recordsIntoTheRealHistory() {
+        Journal journal;
+        InMemoryAccessibilityTrust trust;
+        trust.trusted = true;
+        auto defaults = SettingsStore::inMemory();
+        auto database = SqliteDatabase::openInMemory();
+        auto* reader = new ScriptedReader(journal);
+        reader->report = CursorContextReport{std::nullopt, Quality::none,
+                                             PastePlace{u"app"_s, u"App"_s, std::nullopt}};
+        ScriptedInsertion insertion(journal);
+        insertion.pasteWorks = false;
+        auto history = std::make_unique<ContextPasteHistory>(*database);
+        ContextPasteHistory* historyView = history.get();
+        PasteAtCursorService service(AccessibilityPermissionService(trust),
+                                     std::unique_ptr<CursorContextReading>(reader),
+                                     std::move(history), *defaults, insertion);
+        QVERIFY(!service.paste(u"Hello"_s));
+        QVERIFY(!service.paste(u"Hello"_s));
+        QCOMPARE(historyView->apps().size(), 1);
+        QCOMPARE(historyView->apps().first().unreadPastes, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPasteAtCursorService)
+#include "tst_paste_at_cursor_service.moc"

@@ -1,0 +1,203 @@
+#include "insertion/keystroke_chunks.h"
+#include "insertion/text_insertion.h"
+#include "insertion/text_insertion_method.h"
+#include "platform/memory/in_memory_pasteboard.h"
+#include "platform/memory/recording_synthetic_keyboard.h"
+#include "support/log_capture.h"
+
+#include <QTest>
+
+using namespace tavrel;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Holds the delayed work instead of running it, so a test decides when a second has passed.
+struct DelayedWork {
+    QList<std::chrono::milliseconds> delays;
+    QList<std::function<void()>> work;
+
+    TextInsertion::DelayedRun runner() {
+        return [this](std::chrono::milliseconds delay, std::function<void()> job) {
+            delays.append(delay);
+            work.append(std::move(job));
+        };
+    }
+    void runAll() {
+        for (const auto& job : std::exchange(work, {}))
+            job();
+    }
+};
+
+struct Fixture {
+    InMemoryPasteboard pasteboard;
+    RecordingSyntheticKeyboard keyboard;
+    QList<std::chrono::microseconds> pauses;
+    DelayedWork delayed;
+    TextInsertion insertion{pasteboard, keyboard,
+                            [this](std::chrono::microseconds pause) { pauses.append(pause); },
+                            delayed.runner()};
+};
+
+PasteboardItem richItem() {
+    return {{{u"text/plain"_s, "earlier"_ba},
+             {u"text/html"_s, "<b>earlier</b>"_ba},
+             {u"image/png"_s, QByteArray("\x89PNG\0\1", 6)}}};
+}
+
+} // namespace
+
+class TestTextInsertion : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void methodsMatchTheirRawValuesExactly() {
+        QStringList rawValues;
+        for (const TextInsertionMethod method : TextInsertionMethod::allCases())
+            rawValues.append(method.rawValue());
+        QCOMPARE(rawValues, (QStringList{u"paste"_s, u"pasteRestoringClipboard"_s,
+                                         u"typeKeystrokes"_s, u"accessibilityInsert"_s}));
+        for (const TextInsertionMethod method : TextInsertionMethod::allCases())
+            QCOMPARE(TextInsertionMethod::fromRawValue(method.rawValue()), method);
+        QCOMPARE(TextInsertionMethod::fromRawValue(u"Paste"_s), std::nullopt);
+        QCOMPARE(TextInsertionMethod::fromRawValue(u"clipboard"_s), std::nullopt);
+        QCOMPARE(TextInsertionMethod::fromRawValue(QString()), std::nullopt);
+    }
+
+    void keystrokeChunks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("chunks");
+        const QString longCharacter = u"e"_s + QString(24, QChar(0x0301));
+        const QString emoji = u"😀"_s;
+        QTest::newRow("empty") << QString() << QStringList();
+        QTest::newRow("45 letters")
+            << QString(45, u'a')
+            << QStringList{QString(20, u'a'), QString(20, u'a'), QString(5, u'a')};
+        QTest::newRow("line feed") << u"a\nb"_s << QStringList{u"a"_s, u"\n"_s, u"b"_s};
+        QTest::newRow("carriage return and line feed")
+            << u"a\r\nb"_s << QStringList{u"a"_s, u"\n"_s, u"b"_s};
+        QTest::newRow("two line feeds") << u"\n\n"_s << QStringList{u"\n"_s, u"\n"_s};
+        QTest::newRow("other line breaks")
+            << u"a\u2028b\u0085c\rd"_s
+            << QStringList{u"a"_s, u"\n"_s, u"b"_s, u"\n"_s, u"c"_s, u"\n"_s, u"d"_s};
+        QTest::newRow("emoji does not fit after 19 units")
+            << QString(19, u'a') + emoji + u"b"_s << QStringList{QString(19, u'a'), emoji + u"b"_s};
+        QTest::newRow("emoji fits after 18 units")
+            << QString(18, u'a') + emoji << QStringList{QString(18, u'a') + emoji};
+        QTest::newRow("long character first")
+            << longCharacter + u"ab"_s << QStringList{longCharacter, u"ab"_s};
+        QTest::newRow("long character after a line break")
+            << u"x\n"_s + longCharacter << QStringList{u"x"_s, u"\n"_s, longCharacter};
+        QTest::newRow("long character inside a run")
+            << u"ab"_s + longCharacter + u"c"_s << QStringList{u"ab"_s, longCharacter, u"c"_s};
+    }
+    void keystrokeChunks() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, chunks);
+        QCOMPARE(tavrel::keystrokeChunks(text), chunks);
+    }
+
+    void pasteWritesThePasteboardThenSendsTheChord() {
+        Fixture f;
+        f.pasteboard.contents = {richItem()};
+        QVERIFY(f.insertion.pasteText(u"Hello, wörld — 😀"_s));
+        QCOMPARE(f.pasteboard.text(), u"Hello, wörld — 😀"_s);
+        QCOMPARE(f.pasteboard.contents.size(), 1);
+        QCOMPARE(f.keyboard.events, QStringList{u"Control-V"_s});
+    }
+
+    void aRefusedWriteSendsNoKeyEvent() {
+        Fixture f;
+        f.pasteboard.contents = {richItem()};
+        f.pasteboard.refusesWrites = true;
+        testing::LogCapture logs;
+        QVERIFY(!f.insertion.pasteText(u"Hello"_s));
+        QVERIFY(f.keyboard.events.isEmpty());
+        QVERIFY(f.pasteboard.contents.isEmpty());
+        QVERIFY(logs.contains(u"Failed to write pasteboard"_s));
+    }
+
+    void aChordThatCannotBeMadeFailsThePaste() {
+        Fixture f;
+        f.keyboard.refusesChord = true;
+        testing::LogCapture logs;
+        QVERIFY(!f.insertion.pasteText(u"Hello"_s));
+        QVERIFY(logs.contains(u"Failed to create ⌘V events"_s));
+    }
+
+    void restoresEveryFormatAfterOneSecond() {
+        Fixture f;
+        f.pasteboard.contents = {richItem()};
+        QVERIFY(f.insertion.pasteTextRestoringClipboard(u"Hello"_s));
+        QCOMPARE(f.pasteboard.text(), u"Hello"_s);
+        QCOMPARE(f.delayed.delays, QList<std::chrono::milliseconds>{std::chrono::seconds(1)});
+        testing::LogCapture logs;
+        f.delayed.runAll();
+        QCOMPARE(f.pasteboard.contents, QList<PasteboardItem>{richItem()});
+        QVERIFY(logs.contains(u"Restored clipboard (1 items)"_s));
+    }
+
+    void anEmptyPasteboardIsClearedAgain() {
+        Fixture f;
+        QVERIFY(f.insertion.pasteTextRestoringClipboard(u"Hello"_s));
+        testing::LogCapture logs;
+        f.delayed.runAll();
+        QVERIFY(f.pasteboard.contents.isEmpty());
+        QVERIFY(logs.contains(u"Restored clipboard (0 items)"_s));
+    }
+
+    void whatTheUserCopiedMeanwhileStays() {
+        Fixture f;
+        f.pasteboard.contents = {richItem()};
+        QVERIFY(f.insertion.pasteTextRestoringClipboard(u"Hello"_s));
+        f.pasteboard.copyFromElsewhere(u"copied meanwhile"_s);
+        testing::LogCapture logs;
+        f.delayed.runAll();
+        QCOMPARE(f.pasteboard.text(), u"copied meanwhile"_s);
+        QVERIFY(!logs.contains(u"Restored clipboard"_s));
+    }
+
+    void aFailedPasteSchedulesNoRestore() {
+        Fixture f;
+        f.pasteboard.contents = {richItem()};
+        f.keyboard.refusesChord = true;
+        QVERIFY(!f.insertion.pasteTextRestoringClipboard(u"Hello"_s));
+        QVERIFY(f.delayed.work.isEmpty());
+        QCOMPARE(f.pasteboard.text(), u"Hello"_s);
+    }
+
+    void twoQuickPastesRestoreOnlyWhenUntouched() {
+        Fixture f;
+        f.pasteboard.contents = {richItem()};
+        QVERIFY(f.insertion.pasteTextRestoringClipboard(u"one"_s));
+        QVERIFY(f.insertion.pasteTextRestoringClipboard(u"two"_s));
+        // The first restore sees the second paste's change and leaves it; the second puts
+        // back what it saw before it, the first transcript.
+        f.delayed.runAll();
+        QCOMPARE(f.pasteboard.text(), u"one"_s);
+    }
+
+    void typesChunksWithAPauseAfterEach() {
+        Fixture f;
+        QVERIFY(f.insertion.typeTextAsKeystrokes(QString(25, u'a') + u"\nb"_s));
+        QCOMPARE(f.keyboard.events, (QStringList{u"text:"_s + QString(20, u'a'), u"text:aaaaa"_s,
+                                                 u"Shift-Return"_s, u"text:b"_s}));
+        QCOMPARE(f.pauses, QList<std::chrono::microseconds>(4, std::chrono::microseconds(8000)));
+    }
+
+    void typingNothingSendsNothing() {
+        Fixture f;
+        QVERIFY(f.insertion.typeTextAsKeystrokes(QString()));
+        QVERIFY(f.keyboard.events.isEmpty());
+    }
+
+    void typingWithoutAKeyboardFails() {
+        Fixture f;
+        f.keyboard.available = false;
+        QVERIFY(!f.insertion.typeTextAsKeystrokes(u"Hello"_s));
+        QVERIFY(f.pauses.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextInsertion)
+#include "tst_text_insertion.moc"
