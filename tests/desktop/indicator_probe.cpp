@@ -22,7 +22,7 @@ using namespace tavrel;
 
 namespace {
 
-constexpr int settleMs = 500;
+constexpr int settleMs = 300;
 
 void report(const QJsonObject& line) {
     std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).append('\n').constData(), stdout);
@@ -47,6 +47,15 @@ QJsonObject state(IndicatorPanelController& controller) {
         {QStringLiteral("window"), QString::number(panel.winId())},
         {QStringLiteral("active"), rectValue(ActiveWindowLocator::system().activeWindowFrame())},
         {QStringLiteral("screens"), screens}};
+}
+
+// Answers once the panel has stopped moving, however slowly the machine runs.
+void reportWhenSettled(IndicatorPanelController& controller) {
+    if (controller.indicatorController().frameAnimationTarget()) {
+        QTimer::singleShot(50, [&controller] { reportWhenSettled(controller); });
+        return;
+    }
+    report(state(controller));
 }
 
 void run(IndicatorPanelController& controller, const QString& line) {
@@ -90,7 +99,7 @@ int main(int argc, char** argv) {
             const QString line = QString::fromUtf8(pending.left(end)).trimmed();
             pending.remove(0, end + 1);
             run(controller, line);
-            QTimer::singleShot(settleMs, &app, [&controller] { report(state(controller)); });
+            QTimer::singleShot(settleMs, &app, [&controller] { reportWhenSettled(controller); });
         }
     });
     report({{QStringLiteral("event"), QStringLiteral("ready")}});
