@@ -1,5 +1,6 @@
 #include "insertion/text_insertion.h"
 
+#include "insertion/accessibility_reading.h"
 #include "insertion/keystroke_chunks.h"
 #include "platform/log.h"
 
@@ -9,16 +10,23 @@ namespace tavrel {
 
 namespace {
 const Logger log("TextInsertion");
-}
+
+const QString valueAttribute = QStringLiteral("AXValue");
+const QString selectedTextAttribute = QStringLiteral("AXSelectedText");
+// The element layer only says that a write failed; logged as the generic accessibility failure.
+constexpr int accessibilityFailure = -25200;
+
+} // namespace
 
 TextInsertion::TextInsertion(Pasteboard& pasteboard, SyntheticKeyboard& keyboard,
-                             ThreadSleeper sleeper, DelayedRun delayedRun)
-    : m_pasteboard(pasteboard), m_keyboard(keyboard), m_sleeper(std::move(sleeper)),
-      m_delayedRun(std::move(delayedRun)) {}
+                             AccessibilityDesktop& accessibility, ThreadSleeper sleeper,
+                             DelayedRun delayedRun)
+    : m_pasteboard(pasteboard), m_keyboard(keyboard), m_accessibility(accessibility),
+      m_sleeper(std::move(sleeper)), m_delayedRun(std::move(delayedRun)) {}
 
 TextInsertion& TextInsertion::system() {
     static TextInsertion insertion(Pasteboard::general(), SyntheticKeyboard::system(),
-                                   systemThreadSleeper(),
+                                   AccessibilityDesktop::system(), systemThreadSleeper(),
                                    [](std::chrono::milliseconds delay, std::function<void()> work) {
                                        QTimer::singleShot(delay, std::move(work));
                                    });
@@ -90,7 +98,26 @@ bool TextInsertion::typeTextAsKeystrokes(const QString& text) {
     return true;
 }
 
-bool TextInsertion::insertTextViaAccessibility(const QString&) {
+bool TextInsertion::insertTextViaAccessibility(const QString& text) {
+    const AccessibilityElement element = m_accessibility.focusedElement();
+    if (element.isNull())
+        return false;
+    const std::optional<QString> earlierValue = stringAttribute(element, valueAttribute);
+    if (!element.setAttributeValue(selectedTextAttribute, text)) {
+        log.info(QStringLiteral("AXSelectedText not settable (%1), falling back to paste")
+                     .arg(accessibilityFailure));
+        return false;
+    }
+    if (!earlierValue)
+        return true;
+    // Some elements take the text without doing anything with it: only a changed value counts.
+    for (int read = 0; read < accessibilityConfirmationReads; ++read) {
+        const std::optional<QString> value = stringAttribute(element, valueAttribute);
+        if (!value || *value != *earlierValue)
+            return true;
+        m_sleeper(pauseAfterUnchangedRead);
+    }
+    log.info(QStringLiteral("AXSelectedText accepted but value unchanged, falling back to paste"));
     return false;
 }
 

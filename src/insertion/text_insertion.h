@@ -1,6 +1,7 @@
 #pragma once
 
 #include "insertion/text_inserting.h"
+#include "platform/accessibility_desktop.h"
 #include "platform/pasteboard.h"
 #include "platform/synthetic_keyboard.h"
 #include "platform/thread_sleeper.h"
@@ -12,6 +13,8 @@
 namespace tavrel {
 
 // The insertion mechanisms over the pasteboard, synthetic keys and the accessibility layer.
+// Their pauses block the main thread on purpose: the target application gets its time between
+// keys, and nothing else of Tavrel runs meanwhile.
 class TextInsertion final : public TextInserting {
 public:
     // Runs work once after a delay, on the main thread.
@@ -19,8 +22,11 @@ public:
 
     static constexpr std::chrono::microseconds pauseAfterTypedChunk{8000};
     static constexpr std::chrono::milliseconds clipboardRestoreDelay{1000};
+    static constexpr int accessibilityConfirmationReads = 5;
+    static constexpr std::chrono::microseconds pauseAfterUnchangedRead{20000};
 
-    TextInsertion(Pasteboard& pasteboard, SyntheticKeyboard& keyboard, ThreadSleeper sleeper,
+    TextInsertion(Pasteboard& pasteboard, SyntheticKeyboard& keyboard,
+                  AccessibilityDesktop& accessibility, ThreadSleeper sleeper,
                   DelayedRun delayedRun);
     // The desktop's pasteboard and keyboard, real pauses, restores on a main-thread timer.
     static TextInsertion& system();
@@ -39,6 +45,7 @@ public:
 private:
     Pasteboard& m_pasteboard;
     SyntheticKeyboard& m_keyboard;
+    AccessibilityDesktop& m_accessibility;
     ThreadSleeper m_sleeper;
     DelayedRun m_delayedRun;
 };

@@ -174,6 +174,7 @@ private Q_SLOTS:
         QTest::newRow("paste") << u"paste"_s;
         QTest::newRow("paste restoring") << u"pasteRestoringClipboard"_s;
         QTest::newRow("typing") << u"typeKeystrokes"_s;
+        QTest::newRow("accessibility") << u"accessibilityInsert"_s;
     }
     void insertsExactly() {
         QFETCH(QString, method);
@@ -185,6 +186,15 @@ private Q_SLOTS:
         // Nothing more arrives afterwards (no stray or repeated key).
         spin(300);
         QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
+    }
+
+    void accessibilityInsertsAtTheCaretWithoutPasting() {
+        TextWindow window({u"--text"_s, u"Say  now"_s, u"--caret"_s, u"4"_s});
+        QVERIFY(window.waitForReady());
+        QGuiApplication::clipboard()->setText(u"not this"_s);
+        QVERIFY(TextInsertion::system().insertTextViaAccessibility(sample));
+        const QString expected = u"Say "_s + sample + u" now"_s;
+        QVERIFY2(window.waitForText(expected), qPrintable(window.text()));
     }
 
     void typesLineBreaksAsNewLines() {

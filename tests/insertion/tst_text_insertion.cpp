@@ -1,7 +1,9 @@
 #include "insertion/keystroke_chunks.h"
 #include "insertion/text_insertion.h"
 #include "insertion/text_insertion_method.h"
+#include "platform/memory/in_memory_accessibility_desktop.h"
 #include "platform/memory/in_memory_pasteboard.h"
+#include "platform/memory/memory_accessibility_element.h"
 #include "platform/memory/recording_synthetic_keyboard.h"
 #include "support/log_capture.h"
 
@@ -32,12 +34,29 @@ struct DelayedWork {
 struct Fixture {
     InMemoryPasteboard pasteboard;
     RecordingSyntheticKeyboard keyboard;
+    InMemoryAccessibilityDesktop accessibility;
     QList<std::chrono::microseconds> pauses;
+    // Runs at every pause, after it is counted.
+    std::function<void()> duringPause;
     DelayedWork delayed;
-    TextInsertion insertion{pasteboard, keyboard,
-                            [this](std::chrono::microseconds pause) { pauses.append(pause); },
+    TextInsertion insertion{pasteboard, keyboard, accessibility,
+                            [this](std::chrono::microseconds pause) {
+                                pauses.append(pause);
+                                if (duringPause)
+                                    duringPause();
+                            },
                             delayed.runner()};
+
+    std::shared_ptr<MemoryAccessibilityElement> focus(AccessibilityValue value) {
+        auto element = MemoryAccessibilityElement::create(u"AXTextField"_s);
+        if (!value.isEmpty())
+            element->setAttribute(u"AXValue"_s, std::move(value));
+        accessibility.focused = element->handle();
+        return element;
+    }
 };
+
+const std::chrono::microseconds confirmationPause(20000);
 
 PasteboardItem richItem() {
     return {{{u"text/plain"_s, "earlier"_ba},
@@ -196,6 +215,83 @@ private Q_SLOTS:
         f.keyboard.available = false;
         QVERIFY(!f.insertion.typeTextAsKeystrokes(u"Hello"_s));
         QVERIFY(f.pauses.isEmpty());
+    }
+
+    void accessibilityInsertReplacesTheSelection() {
+        Fixture f;
+        auto field = MemoryAccessibilityElement::createText(u"Hello  there"_s, 6);
+        f.accessibility.focused = field->handle();
+        QVERIFY(f.insertion.insertTextViaAccessibility(u"wörld 😀"_s));
+        QCOMPARE(field->attributeValue(u"AXValue"_s).as<QString>(), u"Hello wörld 😀 there"_s);
+        QVERIFY(f.pauses.isEmpty());
+        QVERIFY(f.keyboard.events.isEmpty());
+    }
+
+    void accessibilityInsertWithoutFocusFails() {
+        Fixture f;
+        testing::LogCapture logs;
+        QVERIFY(!f.insertion.insertTextViaAccessibility(u"Hi"_s));
+        QVERIFY(logs.entries(u"TextInsertion"_s).isEmpty());
+    }
+
+    void aRefusedSelectedTextFallsBack() {
+        Fixture f;
+        auto field = f.focus(u"before"_s);
+        field->failReads(u"AXSelectedText"_s);
+        testing::LogCapture logs;
+        QVERIFY(!f.insertion.insertTextViaAccessibility(u"Hi"_s));
+        QVERIFY(logs.contains(u"AXSelectedText not settable (-25200), falling back to paste"_s));
+        QVERIFY(f.pauses.isEmpty());
+    }
+
+    void noTextValueMeansNoConfirmation_data() {
+        QTest::addColumn<bool>("numeric");
+        QTest::newRow("absent") << false;
+        QTest::newRow("a number") << true;
+    }
+    void noTextValueMeansNoConfirmation() {
+        QFETCH(bool, numeric);
+        Fixture f;
+        auto field = f.focus(numeric ? AccessibilityValue(qint64(4)) : AccessibilityValue());
+        QVERIFY(f.insertion.insertTextViaAccessibility(u"Hi"_s));
+        QCOMPARE(field->writes.size(), 1);
+        QVERIFY(f.pauses.isEmpty());
+    }
+
+    // The element takes the text, and its value changes only after some pauses, if at all.
+    void confirmsByReadingTheValueAgain_data() {
+        QTest::addColumn<int>("pausesBeforeChange");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("pauses");
+        QTest::newRow("after 60 ms") << 3 << true << 3;
+        QTest::newRow("after 100 ms") << 5 << false << 5;
+        QTest::newRow("after 150 ms") << 8 << false << 5;
+    }
+    void confirmsByReadingTheValueAgain() {
+        QFETCH(int, pausesBeforeChange);
+        QFETCH(bool, confirmed);
+        QFETCH(int, pauses);
+        Fixture f;
+        auto field = f.focus(u"before"_s);
+        // Taking the text changes nothing by itself here; the change is timed by the pauses.
+        f.duringPause = [&] {
+            if (f.pauses.size() == pausesBeforeChange)
+                field->setAttribute(u"AXValue"_s, u"before Hi"_s);
+        };
+        testing::LogCapture logs;
+        QCOMPARE(f.insertion.insertTextViaAccessibility(u"Hi"_s), confirmed);
+        QCOMPARE(f.pauses, QList<std::chrono::microseconds>(pauses, confirmationPause));
+        QCOMPARE(
+            logs.contains(u"AXSelectedText accepted but value unchanged, falling back to paste"_s),
+            !confirmed);
+    }
+
+    void anUnreadableValueAfterTheWriteCounts() {
+        Fixture f;
+        auto field = f.focus(u"before"_s);
+        f.duringPause = [&] { field->failReads(u"AXValue"_s); };
+        QVERIFY(f.insertion.insertTextViaAccessibility(u"Hi"_s));
+        QCOMPARE(f.pauses.size(), 1);
     }
 };
 
