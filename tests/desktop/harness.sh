@@ -224,6 +224,19 @@ start_x_server() {
     wait_for Xvfb "answering on $DISPLAY" timeout 5 xdpyinfo
 }
 
+# Fails early, naming what is missing, rather than half-way through the start-up.
+require_programs() {
+    local entry missing=()
+    for entry in Xvfb:xvfb xauth:xauth xdpyinfo:x11-utils dbus-daemon:dbus dbus-send:dbus \
+        gsettings:libglib2.0-bin /usr/libexec/at-spi-bus-launcher:at-spi2-core \
+        pulseaudio:pulseaudio pactl:pulseaudio-utils gnome-keyring-daemon:gnome-keyring \
+        /usr/bin/python3:python3 setpriv:util-linux unshare:util-linux; do
+        command -v "${entry%%:*}" >/dev/null 2>&1 || missing+=("${entry%%:*} (${entry#*:})")
+    done
+    [ ${#missing[@]} -eq 0 ] ||
+        fail_setup "missing programs: ${missing[*]}; scripts/test installs every package needed"
+}
+
 pid_namespace_available() {
     [ "${TAVREL_DESKTOP_PID_NAMESPACE:-1}" != 0 ] || return 1
     unshare --pid --fork --mount-proc --kill-child true >/dev/null 2>&1
@@ -244,6 +257,7 @@ run_outer() {
         esac
     done
     [ $# -gt 0 ] || fail_setup "usage: harness.sh [--home DIR] [--] <command...>"
+    require_programs
 
     trap outer_cleanup EXIT
     trap 'forward_signal INT' INT
