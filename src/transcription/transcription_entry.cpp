@@ -1,0 +1,82 @@
+#include "transcription/transcription_entry.h"
+
+#include "platform/settings_store.h"
+#include "transcription/key_terms_store.h"
+#include "transcription/scribe_client.h"
+#include "transcription/snippet_matching.h"
+#include "transcription/transcription_error.h"
+#include "transcription/unicode_text.h"
+#include "transcription/voxtral_client.h"
+
+namespace tavrel {
+
+namespace {
+
+constexpr qsizetype maximumScribeKeyterms = 1000;
+constexpr qsizetype maximumVoxtralKeyterms = 100;
+
+QStringList lastTerms(QStringList terms, qsizetype count) {
+    if (terms.size() > count)
+        terms.remove(0, terms.size() - count);
+    return terms;
+}
+
+} // namespace
+
+std::unique_ptr<STTProvider> makeSTTProvider(const TranscriptionSettings& settings,
+                                             HttpClient& session, const ProviderAPIHosts& hosts) {
+    switch (settings.provider) {
+    case TranscriptionProvider::voxtral:
+        return std::make_unique<VoxtralClient>(
+            settings.languageCode, session,
+            hosts.endpoint(APIKeyProvider::mistral, QStringLiteral("/v1/audio/transcriptions")));
+    case TranscriptionProvider::scribeV2:
+        break;
+    }
+    return std::make_unique<ScribeClient>(
+        settings.languageCode, settings.transcriptEdit, session,
+        hosts.endpoint(APIKeyProvider::elevenLabs, QStringLiteral("/v1/speech-to-text")));
+}
+
+QStringList shapedKeyterms(TranscriptionProvider provider, QStringList keyterms) {
+    if (provider == TranscriptionProvider::scribeV2)
+        return lastTerms(std::move(keyterms), maximumScribeKeyterms);
+    keyterms.removeIf(
+        [provider](const QString& term) { return ignoredReason(provider, term).has_value(); });
+    return lastTerms(std::move(keyterms), maximumVoxtralKeyterms);
+}
+
+bool isRetryableTranscriptionError(const std::exception_ptr& error) {
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const NetworkError& network) {
+        return network.code() != NetworkErrorCode::cancelled;
+    } catch (const TranscriptionError& transcription) {
+        const int status = transcription.statusCode();
+        return transcription.kind() == TranscriptionError::Kind::requestFailed &&
+               (status == 429 || status >= 500);
+    } catch (...) {
+    }
+    return false;
+}
+
+TranscriptionEntry::TranscriptionEntry(SettingsStore& userDefaults, HttpClient& session,
+                                       ProviderAPIHosts hosts)
+    : m_userDefaults(userDefaults), m_session(session), m_hosts(std::move(hosts)) {}
+
+QCoro::Task<QString> TranscriptionEntry::transcribeDictation(ChunkReader audio,
+                                                             std::stop_token token) {
+    const TranscriptionSettings settings = readTranscriptionSettings(m_userDefaults);
+    const std::unique_ptr<STTProvider> client = makeSTTProvider(settings, m_session, m_hosts);
+    const QStringList keyterms =
+        shapedKeyterms(settings.provider, KeyTermsStore(m_userDefaults).loadForTranscription());
+    const QString text = co_await client->transcribe(std::move(audio), keyterms, token);
+    co_return applySnippets(trimmedWhitespaceAndNewlines(text), m_userDefaults);
+}
+
+bool TranscriptionEntry::isRetryableTranscriptionError(const std::exception_ptr& error) const {
+    return tavrel::isRetryableTranscriptionError(error);
+}
+
+} // namespace tavrel
