@@ -1,5 +1,8 @@
 #pragma once
 
+#include "insertion/cursor_reading.h"
+#include "platform/accessibility_element.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -36,6 +39,9 @@ public:
     QString rawValue() const;
     QString displayName() const;
     QString summary() const;
+
+    // Runs this method on an element; nothing when it cannot read there.
+    std::optional<CursorReading> read(const AccessibilityElement& element) const;
 
     constexpr bool operator==(const CursorContextMethod&) const = default;
 
