@@ -1,8 +1,13 @@
 #include "insertion/paste_at_cursor_service.h"
 
+#include "insertion/context_paste_history.h"
+#include "insertion/cursor_context_reader.h"
 #include "insertion/paste_text_transformer.h"
+#include "insertion/text_insertion.h"
 #include "insertion/text_insertion_method.h"
+#include "platform/frontmost_process.h"
 #include "platform/log.h"
+#include "platform/running_applications.h"
 
 #include <QCoreApplication>
 
@@ -18,7 +23,25 @@ QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+std::optional<FrontmostApplication> frontmostApplication() {
+    const std::optional<qint64> processId = FrontmostProcess::system().processId();
+    if (!processId)
+        return std::nullopt;
+    const auto application = RunningApplications::system().application(*processId);
+    if (!application)
+        return std::nullopt;
+    return FrontmostApplication{application->localizedName, *processId};
+}
+
 } // namespace
+
+std::unique_ptr<PasteAtCursorService> PasteAtCursorService::standard() {
+    SettingsStore& defaults = SettingsStore::standard();
+    return std::make_unique<PasteAtCursorService>(
+        AccessibilityPermissionService(), std::make_unique<CursorContextReader>(defaults),
+        std::make_unique<ContextPasteHistory>(ContextPasteHistory::standard()), defaults,
+        TextInsertion::system(), &frontmostApplication);
+}
 
 PasteAtCursorService::PasteAtCursorService(
     AccessibilityPermissionService accessibilityPermissionService,

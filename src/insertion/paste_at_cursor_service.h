@@ -35,6 +35,10 @@ public:
                          SettingsStore& userDefaults, TextInserting& insertion,
                          FrontmostApplicationLookup frontmostApplication = {});
 
+    // The application's service: the session's trust, the focused element's reader, the shared
+    // paste history, the standard settings and the desktop's insertion mechanisms.
+    static std::unique_ptr<PasteAtCursorService> standard();
+
     bool paste(const QString& text) override;
 
 private:

@@ -3,6 +3,7 @@
 // The same program, started with --own-clipboard or --read-clipboard, plays another
 // application that owns or reads the clipboard.
 
+#include "insertion/context_paste_history.h"
 #include "insertion/paste_at_cursor_service.h"
 #include "insertion/text_insertion.h"
 #include "platform/accessibility_trust.h"
@@ -195,6 +196,19 @@ private Q_SLOTS:
         QVERIFY(TextInsertion::system().insertTextViaAccessibility(sample));
         const QString expected = u"Say "_s + sample + u" now"_s;
         QVERIFY2(window.waitForText(expected), qPrintable(window.text()));
+    }
+
+    void adaptsToTheTextBeforeTheCaret() {
+        TextWindow window({u"--text"_s, u"Hello world"_s});
+        QVERIFY(window.waitForReady());
+        const std::unique_ptr<PasteAtCursorService> service = PasteAtCursorService::standard();
+        SettingsStore::standard().setValue(u"experimental.smartPasteFormatting"_s, true);
+        SettingsStore::standard().setValue(u"advanced.textInsertionMethod"_s, u"paste"_s);
+        QVERIFY(service->paste(u"Hello again"_s));
+        QVERIFY2(window.waitForText(u"Hello world hello again"_s), qPrintable(window.text()));
+        const auto apps = ContextPasteHistory::standard().apps();
+        QCOMPARE(apps.size(), 1);
+        QCOMPARE(apps.first().goodPastes, 1);
     }
 
     void typesLineBreaksAsNewLines() {
