@@ -1,0 +1,40 @@
+// Times CursorContextReader::read on the element that has the focus on the real desktop
+// (run it through tests/desktop/harness.sh next to a text window). Prints the rule outcome
+// and the fastest, median and slowest of the runs, in milliseconds.
+
+#include "insertion/accessibility_reading.h"
+#include "insertion/cursor_context_reader.h"
+#include "platform/settings_store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tavrel;
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    for (int waited = 0; !focusedElement() && waited < 100; ++waited) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        QThread::msleep(100);
+    }
+    auto defaults = SettingsStore::inMemory();
+    CursorContextReader reader(*defaults);
+    std::vector<double> times;
+    std::optional<CursorContextReport> report;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        report = reader.read();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("runs=%d quality=%s min=%.2fms median=%.2fms max=%.2fms\n", runs,
+                report ? qPrintable(CursorContextReport::rawValue(report->quality)) : "no report",
+                times.front(), times[times.size() / 2], times.back());
+    return 0;
+}
