@@ -168,6 +168,39 @@ private Q_SLOTS:
         QVERIFY(writer.isTerminated());
     }
 
+    // The server answers and closes while much of the body is still to be sent: its answer,
+    // not the failed write, is the outcome.
+    void earlyAnswerWinsWhenTheServerClosesAtOnce_data() {
+        QTest::addColumn<bool>("streamed");
+        QTest::newRow("streamed body") << true;
+        QTest::newRow("whole body") << false;
+    }
+
+    void earlyAnswerWinsWhenTheServerClosesAtOnce() {
+        QFETCH(bool, streamed);
+        ImitationServer server;
+        server.enqueue({.status = 401,
+                        .body = "bad key",
+                        .answerBeforeBody = true,
+                        .closeAfterEarlyAnswer = true});
+        CurlHttpClient client;
+        const QByteArray piece(64 * 1024, 'a');
+        auto [writer, reader] = makeChunkStream();
+        for (int i = 0; i < 64; ++i)
+            writer.yield(piece);
+        QTimer flowing;
+        connect(&flowing, &QTimer::timeout, [writer, piece] { writer.yield(piece); });
+        flowing.start(1);
+        const auto sent = request(server.url("/v1/upload"), "POST");
+
+        const HttpResponse response =
+            testing::await(streamed ? client.stream(sent, std::move(reader))
+                                    : client.upload(sent, piece.repeated(256)));
+
+        QCOMPARE(response.statusCode, 401);
+        QCOMPARE(response.body, QByteArray("bad key"));
+    }
+
     void cancellingAbortsTheTransfer() {
         ImitationServer server;
         server.enqueue({.delay = 10s});

@@ -242,7 +242,7 @@ void ImitationServer::answer(Connection& connection) {
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
         socket->write(head + reply.body);
-        if (!reply.answerBeforeBody)
+        if (!reply.answerBeforeBody || reply.closeAfterEarlyAnswer)
             socket->disconnectFromHost();
     });
 }

@@ -27,6 +27,9 @@ struct ImitationReply {
     // Answers as soon as the request's head has arrived, while its body is still coming (the
     // body keeps being recorded until the client stops sending).
     bool answerBeforeBody = false;
+    // With answerBeforeBody: closes the connection right after the answer instead of reading
+    // the rest of the body, as a server that refuses an upload may do.
+    bool closeAfterEarlyAnswer = false;
     // Closes the connection instead of answering.
     bool closeWithoutAnswer = false;
 };

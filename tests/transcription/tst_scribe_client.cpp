@@ -4,6 +4,7 @@
 #include "transcription/transcription_error.h"
 
 #include <QTest>
+#include <QTimer>
 
 using namespace tavrel;
 using namespace tavrel::testing;
@@ -259,14 +260,28 @@ private Q_SLOTS:
 
     // A provider that refuses right after the headers is heard while the user still speaks:
     // its status and message surface, and the recording sees its reader go away.
+    void earlyRefusalSurfacesItsStatusAndMessage_data() {
+        QTest::addColumn<bool>("closeAfterAnswer");
+        QTest::newRow("server keeps reading") << false;
+        QTest::newRow("server closes at once") << true;
+    }
+
     void earlyRefusalSurfacesItsStatusAndMessage() {
+        QFETCH(bool, closeAfterAnswer);
         ImitationServer server;
         server.enqueue({.status = 401,
                         .body = R"({"detail":{"message":"Invalid API key"}})",
-                        .answerBeforeBody = true});
+                        .answerBeforeBody = true,
+                        .closeAfterEarlyAnswer = closeAfterAnswer});
         ScribeClient client = clientFor(server);
         auto [audio, reader] = makeChunkStream();
-        audio.yield(pcm(3200, 4));
+        // Plenty of audio already waiting, and more while the answer comes: the upload is still
+        // sending when the server refuses.
+        for (int i = 0; i < 300; ++i)
+            audio.yield(pcm(3200, char(i)));
+        QTimer speaking;
+        QObject::connect(&speaking, &QTimer::timeout, [audio] { audio.yield(pcm(3200, 4)); });
+        speaking.start(1);
 
         const auto error =
             errorAs<TranscriptionError>(failureOf(client.transcribe(std::move(reader), {})));

@@ -210,6 +210,24 @@ private Q_SLOTS:
         QCOMPARE(error->userFacingDescription(), description);
     }
 
+    void refusalDuringTheUploadSurfacesItsStatus() {
+        ImitationServer server;
+        server.enqueue({.status = 401,
+                        .body = R"({"message":"Unauthorized"})",
+                        .answerBeforeBody = true,
+                        .closeAfterEarlyAnswer = true});
+        VoxtralClient client = clientFor(server);
+        const QByteArray longRecording(8 * 1024 * 1024, '\x01');
+
+        const auto error = errorAs<TranscriptionError>(
+            failureOf(client.transcribe(singleChunkStream(longRecording), {})));
+
+        QVERIFY(error);
+        QCOMPARE(error->statusCode(), 401);
+        QCOMPARE(error->userFacingDescription(),
+                 QStringLiteral("Mistral AI rejected the API key: Unauthorized"));
+    }
+
     void emptyTextIsAnEmptyTranscript() {
         ImitationServer server;
         server.enqueue({.body = R"({"text":""})"});

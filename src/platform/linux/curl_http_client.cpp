@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <poll.h>
 
 namespace tavrel {
 
@@ -86,6 +87,13 @@ NetworkErrorCode certificateErrorCode(long verifyResult) {
     default:
         return NetworkErrorCode::serverCertificateUntrusted;
     }
+}
+
+// A server that refuses an upload may answer and close at once: the next write then fails, so
+// let libcurl read what has arrived before it writes.
+int pendingInput(curl_socket_t socket) {
+    pollfd watched{.fd = socket, .events = POLLIN, .revents = 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) ? CURL_CSELECT_IN : 0;
 }
 
 bool isEarlyAnswerCandidate(CURLcode code) {
@@ -588,7 +596,7 @@ void CurlHttpClient::watchSocket(curl_socket_t socket, int what) {
         connect(watch->read.get(), &QSocketNotifier::activated, this,
                 [this, socket] { drive(socket, CURL_CSELECT_IN); });
         connect(watch->write.get(), &QSocketNotifier::activated, this,
-                [this, socket] { drive(socket, CURL_CSELECT_OUT); });
+                [this, socket] { drive(socket, CURL_CSELECT_OUT | pendingInput(socket)); });
         m_sockets.insert(socket, watch);
     }
     watch->read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
