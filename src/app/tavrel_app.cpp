@@ -5,6 +5,7 @@
 #include "app/settings_window.h"
 #include "credentials/api_key_health.h"
 #include "credentials/auth_manager.h"
+#include "feedback/sound_effect_player.h"
 #include "transcription/legacy_settings_migration.h"
 
 namespace tavrel {
@@ -36,8 +37,12 @@ TavrelApp::TavrelApp(SettingsStore& userDefaults)
       m_shell([] { return std::make_unique<SettingsWindow>(); }, &StatusItem::isTrayHostAvailable),
       m_delegate(delegateCollaborators(userDefaults, m_shell)),
       m_statusItem(userDefaults, [this] { m_delegate.showMainWindow(); }),
-      m_shortcuts(userDefaults) {
+      m_shortcuts(userDefaults), m_pasteService(PasteAtCursorService::standard()),
+      m_transcriber(userDefaults, HttpClient::shared()),
+      m_coordinator(m_shortcuts, m_indicator, *m_pasteService, m_recorder,
+                    SoundEffectPlayer::shared(), m_transcriber) {
     mirrorLoginItemStatus();
+    m_coordinator.start();
 }
 
 void TavrelApp::launch() {

@@ -3,7 +3,12 @@
 #include "app/app_delegate.h"
 #include "app/qt_application_shell.h"
 #include "app/status_item.h"
+#include "audio/audio_recording_service.h"
+#include "feedback/indicator_panel_controller.h"
+#include "insertion/paste_at_cursor_service.h"
+#include "session/app_runtime_coordinator.h"
 #include "shortcuts/shortcuts.h"
+#include "transcription/transcription_entry.h"
 
 #include <QObject>
 
@@ -11,8 +16,9 @@ namespace tavrel {
 
 class SettingsStore;
 
-// The application: builds the long-lived objects in their fixed order and hands the launch
-// events to the delegate.
+// The application: builds the long-lived objects in their fixed order (the coordinator last,
+// with its collaborators), starts the dictation session and hands the launch events to the
+// delegate.
 class TavrelApp : public QObject {
     Q_OBJECT
 
@@ -34,6 +40,11 @@ private:
     AppDelegate m_delegate;
     StatusItem m_statusItem;
     Shortcuts m_shortcuts;
+    IndicatorPanelController m_indicator;
+    AudioRecordingService m_recorder;
+    std::unique_ptr<PasteAtCursorService> m_pasteService;
+    TranscriptionEntry m_transcriber;
+    AppRuntimeCoordinator m_coordinator;
 };
 
 } // namespace tavrel
