@@ -18,11 +18,6 @@ QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// The sign-in callback carries its token in the query: no log line ever shows one.
-QString withoutQuery(const QUrl& url) {
-    return url.adjusted(QUrl::RemoveQuery).toString(QUrl::FullyEncoded);
-}
-
 } // namespace
 
 AppDelegate::AppDelegate(Collaborators collaborators, QObject* parent)
@@ -110,7 +105,7 @@ void AppDelegate::openURLs(const QList<QUrl>& urls) {
     }
     QStringList shown;
     for (const QUrl& url : urls)
-        shown << withoutQuery(url);
+        shown << urlWithoutQuery(url);
     log.info(QStringLiteral("application %1")
                  .arg(privateText(QLatin1Char('[') + shown.join(QStringLiteral(", ")) +
                                   QLatin1Char(']'))));
@@ -119,7 +114,7 @@ void AppDelegate::openURLs(const QList<QUrl>& urls) {
 }
 
 void AppDelegate::routeIncomingURL(const QUrl& url) {
-    log.info(QStringLiteral("incoming url=%1").arg(withoutQuery(url)));
+    log.info(QStringLiteral("incoming url=%1").arg(urlWithoutQuery(url)));
     if (url.scheme().toLower() != QLatin1String("tavrel")) {
         log.error(QStringLiteral("ignoring non-tavrel scheme"));
         return;

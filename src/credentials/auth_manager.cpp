@@ -22,10 +22,6 @@ const QString lastNameKey = QStringLiteral("auth.account.lastName");
 
 constexpr int maximumProfileAttempts = 3;
 
-QString withoutQuery(const QUrl& url) {
-    return url.adjusted(QUrl::RemoveQuery).toString(QUrl::FullyEncoded);
-}
-
 // Only a secure page may be opened in the user's browser for the sign-in.
 std::optional<QUrl> secureAddress(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
@@ -108,11 +104,11 @@ bool AuthManager::isSignInPending() const {
 }
 
 bool AuthManager::handleIncomingURL(const QUrl& url) {
-    log.info(QStringLiteral("handleIncomingURL %1").arg(withoutQuery(url)));
+    log.info(QStringLiteral("handleIncomingURL %1").arg(urlWithoutQuery(url)));
     if (url.scheme().toLower() != QLatin1String("tavrel") ||
         url.host().toLower() != QLatin1String("auth") || url.path() != QLatin1String("/callback")) {
         log.error(QStringLiteral("Rejected callback URL due to scheme/host/path mismatch: %1")
-                      .arg(withoutQuery(url)));
+                      .arg(urlWithoutQuery(url)));
         return false;
     }
     // Only the sign-in this application started may complete, and only once.

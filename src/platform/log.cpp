@@ -57,6 +57,10 @@ QString privateText(const QString& text) {
     return isDebugLoggingEnabled() ? text : QStringLiteral("<private>");
 }
 
+QString urlWithoutQuery(const QUrl& url) {
+    return url.adjusted(QUrl::RemoveQuery).toString(QUrl::FullyEncoded);
+}
+
 bool isDebugLoggingEnabled() {
     return debugLogging().load();
 }

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <QUrl>
 
 namespace tavrel {
 
@@ -25,6 +26,9 @@ private:
 
 // Text of other applications and transcripts: shown only when debug logging is on.
 QString privateText(const QString& text);
+
+// A URL as log lines show it: never with its query, which can carry a token.
+QString urlWithoutQuery(const QUrl& url);
 
 // Debug logging reveals private values; on when TAVREL_DEBUG_LOGGING=1 at start.
 bool isDebugLoggingEnabled();
