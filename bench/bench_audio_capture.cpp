@@ -2,7 +2,7 @@
 // real sound server (run through tests/desktop/harness.sh), the time from startRecording to the
 // first chunk and the CPU time spent per recorded second.
 #include "audio/audio_recording_service.h"
-#include "platform/memory/memory_audio_hardware.h"
+#include "support/platform/memory_audio_hardware.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -78,7 +78,7 @@ void benchConversion() {
 }
 
 void benchSoundServer() {
-    AudioRecordingService service;
+    AudioRecordingService service(AudioHardware::system());
     std::vector<double> firstChunkMs;
     std::vector<double> cpuMsPerSecond;
     for (int run = 0; run < 5; ++run) {

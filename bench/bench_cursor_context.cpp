@@ -4,12 +4,12 @@
 // the text before the cursor that a read gives, then the fastest, median and slowest of the
 // runs, in milliseconds.
 
+#include "core/settings_store.h"
 #include "insertion/accessibility_reading.h"
 #include "insertion/cursor_context_reader.h"
 #include "insertion/cursor_context_resolution.h"
 #include "insertion/cursor_context_rule.h"
 #include "platform/accessibility_desktop.h"
-#include "platform/settings_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,7 +24,8 @@ namespace {
 
 // What a read resolves to, so a figure is known to time a real reading.
 void printResolution() {
-    const std::optional<AccessibilityElement> element = focusedElement();
+    const std::optional<AccessibilityElement> element =
+        focusedElement(AccessibilityDesktop::system());
     if (!element) {
         std::printf("no focused element\n");
         return;
@@ -44,13 +45,15 @@ void printResolution() {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-    for (int waited = 0; !focusedElement() && waited < 100; ++waited) {
+    for (int waited = 0; !focusedElement(AccessibilityDesktop::system()) && waited < 100;
+         ++waited) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         QThread::msleep(100);
     }
     printResolution();
     auto defaults = SettingsStore::inMemory();
-    CursorContextReader reader(*defaults);
+    CursorContextReader reader(*defaults, AccessibilityDesktop::system(),
+                               RunningApplications::system());
     std::vector<double> times;
     std::optional<CursorContextReport> report;
     for (int i = 0; i < runs; ++i) {

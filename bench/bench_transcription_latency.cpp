@@ -5,9 +5,9 @@
 //
 // Run one provider per process to read its own peak memory.
 
+#include "core/settings_store.h"
 #include "credentials/keychain.h"
 #include "platform/linux/curl_http_client.h"
-#include "platform/settings_store.h"
 #include "support/await.h"
 #include "support/imitation_server.h"
 #include "transcription/transcription_entry.h"

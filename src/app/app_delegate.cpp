@@ -1,9 +1,9 @@
 #include "app/app_delegate.h"
 
-#include "app/app_configuration_model.h"
-#include "platform/log.h"
-#include "platform/main_thread.h"
-#include "platform/settings_store.h"
+#include "core/log.h"
+#include "core/main_thread.h"
+#include "core/settings_store.h"
+#include "settings/app_configuration_model.h"
 
 #include <QPointer>
 #include <QStringList>

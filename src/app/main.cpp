@@ -1,7 +1,9 @@
-#include "app/environment.h"
 #include "app/single_instance.h"
 #include "app/tavrel_app.h"
-#include "platform/settings_store.h"
+#include "core/environment.h"
+#include "core/log.h"
+#include "core/settings_store.h"
+#include "core/test_mode.h"
 
 #include <QApplication>
 #include <QUrl>
@@ -31,6 +33,9 @@ int main(int argc, char* argv[]) {
     if (!instance.listen())
         return instance.handOver(urls) ? 0 : 1;
 
+    if (tavrel::isRunningUnderTests())
+        tavrel::Logger("tavrelApp")
+            .info(QStringLiteral("test mode: the keychain and the model store are kept in memory"));
     tavrel::TavrelApp tavrelApp(tavrel::SettingsStore::standard());
     QObject::connect(&instance, &tavrel::SingleInstance::urlsReceived, &tavrelApp,
                      &tavrel::TavrelApp::openURLs);

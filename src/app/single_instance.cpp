@@ -1,6 +1,6 @@
 #include "app/single_instance.h"
 
-#include "platform/log.h"
+#include "core/log.h"
 
 #include <QDir>
 #include <QFileInfo>

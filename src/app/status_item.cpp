@@ -1,7 +1,7 @@
 #include "app/status_item.h"
 
+#include "core/settings_store.h"
 #include "feedback/bundled_resources.h"
-#include "platform/settings_store.h"
 
 #include <QApplication>
 

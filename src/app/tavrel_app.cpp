@@ -1,11 +1,11 @@
 #include "app/tavrel_app.h"
 
-#include "app/app_configuration_model.h"
-#include "app/launch_at_login_service.h"
 #include "app/settings_window.h"
 #include "credentials/api_key_health.h"
 #include "credentials/auth_manager.h"
 #include "feedback/sound_effect_player.h"
+#include "platform/launch_at_login_service.h"
+#include "settings/app_configuration_model.h"
 #include "transcription/legacy_settings_migration.h"
 
 namespace tavrel {
@@ -36,10 +36,12 @@ TavrelApp::TavrelApp(SettingsStore& userDefaults)
     : m_userDefaults(userDefaults), m_shell([] { return std::make_unique<SettingsWindow>(); }),
       m_delegate(delegateCollaborators(userDefaults, m_shell)),
       m_statusItem(userDefaults, [this] { m_delegate.showMainWindow(); }),
-      m_shortcuts(userDefaults), m_pasteService(PasteAtCursorService::standard()),
+      m_shortcuts(userDefaults), m_indicator(Clock::system(), ActiveWindowLocator::system()),
+      m_recorder(AudioHardware::system()), m_pasteService(PasteAtCursorService::standard()),
       m_transcriber(userDefaults, HttpClient::shared()),
       m_coordinator(m_shortcuts, m_indicator, *m_pasteService, m_recorder,
-                    SoundEffectPlayer::shared(), m_transcriber) {
+                    SoundEffectPlayer::shared(), m_transcriber, Clock::system(),
+                    GlobalKeyboard::system()) {
     mirrorLoginItemStatus();
     m_coordinator.start();
 }
@@ -64,7 +66,7 @@ void TavrelApp::reopen() {
 
 // Rewritten at every start, so a value edited while Tavrel was not running does not survive.
 void TavrelApp::mirrorLoginItemStatus() {
-    const LoginItemStatus status = LaunchAtLoginService().status();
+    const LoginItemStatus status = LaunchAtLoginService(LoginItems::system()).status();
     m_userDefaults.setValue(QStringLiteral("launchAtLogin"),
                             status == LoginItemStatus::enabled ||
                                 status == LoginItemStatus::requiresApproval);

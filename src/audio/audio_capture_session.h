@@ -1,9 +1,9 @@
 #pragma once
 
 #include "audio/audio_level_meter.h"
-#include "platform/async/chunk_stream.h"
+#include "core/async/chunk_stream.h"
+#include "core/clock.h"
 #include "platform/audio_hardware.h"
-#include "platform/clock.h"
 
 #include <QByteArray>
 #include <exception>

@@ -4,9 +4,9 @@
 #include "audio/audio_converter.h"
 #include "audio/audio_device_change_observer.h"
 #include "audio/device_capture.h"
-#include "platform/async/async_slot.h"
-#include "platform/async/task.h"
-#include "platform/main_thread.h"
+#include "core/async/async_slot.h"
+#include "core/async/task.h"
+#include "core/main_thread.h"
 
 namespace tavrel {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "audio/recording_error.h"
+#include "core/clock.h"
 #include "platform/audio_hardware.h"
-#include "platform/clock.h"
-#include "session/audio_recording_servicing.h"
+#include "session/ports/audio_recording_servicing.h"
 
 #include <chrono>
 #include <memory>
@@ -25,8 +25,7 @@ public:
     static constexpr std::chrono::milliseconds bluetoothWarmUpDelay{1200};
     static constexpr int maximumCaptureRestarts = 3;
 
-    explicit AudioRecordingService(AudioHardware& hardware = AudioHardware::system(),
-                                   Clock& clock = Clock::system());
+    explicit AudioRecordingService(AudioHardware& hardware, Clock& clock = Clock::system());
     ~AudioRecordingService() override;
     AudioRecordingService(const AudioRecordingService&) = delete;
     AudioRecordingService& operator=(const AudioRecordingService&) = delete;

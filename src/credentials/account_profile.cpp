@@ -1,6 +1,6 @@
 #include "credentials/account_profile.h"
 
-#include "platform/errors.h"
+#include "core/errors.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

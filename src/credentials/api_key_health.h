@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/async/task.h"
 #include "credentials/api_key_validation.h"
-#include "platform/async/task.h"
 
 #include <QObject>
 #include <map>

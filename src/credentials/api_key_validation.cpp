@@ -1,7 +1,7 @@
 #include "credentials/api_key_validation.h"
 
+#include "core/async/async_slot.h"
 #include "credentials/keychain.h"
-#include "platform/async/async_slot.h"
 
 #include <QThreadPool>
 

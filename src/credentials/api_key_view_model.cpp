@@ -1,6 +1,6 @@
 #include "credentials/api_key_view_model.h"
 
-#include "transcription/unicode_text.h"
+#include "core/unicode_text.h"
 
 namespace tavrel {
 

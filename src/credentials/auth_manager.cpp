@@ -1,10 +1,10 @@
 #include "credentials/auth_manager.h"
 
-#include "app/environment.h"
+#include "core/async/task.h"
+#include "core/environment.h"
+#include "core/log.h"
+#include "core/settings_store.h"
 #include "credentials/auth_error.h"
-#include "platform/async/task.h"
-#include "platform/log.h"
-#include "platform/settings_store.h"
 
 #include <QPointer>
 

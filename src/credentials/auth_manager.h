@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/clock.h"
 #include "credentials/account_profile.h"
 #include "credentials/keychain.h"
-#include "platform/clock.h"
 #include "platform/http_client.h"
 
 #include <QObject>

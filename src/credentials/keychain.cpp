@@ -1,8 +1,8 @@
 #include "credentials/keychain.h"
 
-#include "platform/log.h"
-#include "platform/memory/in_memory_keychain.h"
-#include "platform/test_mode.h"
+#include "core/log.h"
+#include "core/test_mode.h"
+#include "platform/in_memory_keychain.h"
 
 #include <QStringDecoder>
 
@@ -22,6 +22,7 @@ bool isSilent(KeychainStatus status) {
     return status == KeychainStatus::success || status == KeychainStatus::itemNotFound;
 }
 
+// Names and numbers: src/platform/README.md.
 QString code(KeychainStatus status) {
     return QString::number(int(status));
 }

@@ -1,8 +1,8 @@
 #include "credentials/stored_api_key.h"
 
+#include "core/unicode_text.h"
 #include "credentials/keychain.h"
-#include "transcription/transcription_error.h"
-#include "transcription/unicode_text.h"
+#include "credentials/transcription_error.h"
 
 namespace tavrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/clock.h"
 #include "feedback/animation_curve.h"
-#include "platform/clock.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/clock.h"
 #include "feedback/animation_curve.h"
 #include "feedback/indicator_view_model.h"
-#include "platform/clock.h"
 
 #include <QObject>
 #include <QRect>

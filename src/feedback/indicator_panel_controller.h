@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/async/task.h"
+#include "core/clock.h"
 #include "feedback/indicator_bubble_panel_controller.h"
 #include "platform/active_window_locator.h"
-#include "platform/async/task.h"
-#include "platform/clock.h"
-#include "session/indicator_presenting.h"
+#include "session/ports/indicator_presenting.h"
 
 #include <QObject>
 
@@ -15,9 +15,7 @@ class IndicatorPanelController final : public QObject, public IndicatorPresentin
     Q_OBJECT
 
 public:
-    explicit IndicatorPanelController(
-        Clock& clock = Clock::system(),
-        const ActiveWindowLocator& locator = ActiveWindowLocator::system());
+    IndicatorPanelController(Clock& clock, const ActiveWindowLocator& locator);
     ~IndicatorPanelController() override;
 
     void showPreparing() override;

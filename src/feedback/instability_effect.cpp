@@ -63,9 +63,6 @@ void blur(QImage& image, double radius) {
 
 } // namespace
 
-InstabilityEffect::InstabilityEffect(QObject* parent)
-    : InstabilityEffect(Clock::system(), MotionPreference::system(), parent) {}
-
 InstabilityEffect::InstabilityEffect(Clock& clock, const MotionPreference& motion, QObject* parent)
     : QGraphicsEffect(parent), m_clock(clock), m_motion(motion),
       m_random(QRandomGenerator::global()->generate()) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/clock.h"
 #include "feedback/animated_value.h"
-#include "platform/clock.h"
 
 #include <QGraphicsEffect>
 #include <QRandomGenerator>
@@ -17,7 +17,6 @@ class InstabilityEffect final : public QGraphicsEffect {
     Q_OBJECT
 
 public:
-    explicit InstabilityEffect(QObject* parent = nullptr);
     InstabilityEffect(Clock& clock, const MotionPreference& motion, QObject* parent = nullptr);
 
     bool isActive() const { return m_isActive; }

@@ -1,7 +1,7 @@
 #include "feedback/sound_effect_defaults_store.h"
 
-#include "platform/notification_hub.h"
-#include "platform/settings_store.h"
+#include "core/notification_hub.h"
+#include "core/settings_store.h"
 
 namespace tavrel {
 

@@ -1,8 +1,8 @@
 #include "feedback/sound_effect_player.h"
 
-#include "platform/log.h"
-#include "platform/main_thread.h"
-#include "platform/settings_store.h"
+#include "core/log.h"
+#include "core/main_thread.h"
+#include "core/settings_store.h"
 
 #include <QPointer>
 

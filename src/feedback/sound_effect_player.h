@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/notification_hub.h"
 #include "feedback/cue_sound.h"
 #include "feedback/sound_effect_defaults_store.h"
-#include "platform/notification_hub.h"
-#include "session/cue_playing.h"
+#include "session/ports/cue_playing.h"
 
 #include <QHash>
 #include <QObject>

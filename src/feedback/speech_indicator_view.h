@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/async/task.h"
+#include "core/clock.h"
 #include "feedback/animated_value.h"
 #include "feedback/indicator_bubble_content.h"
-#include "platform/async/task.h"
-#include "platform/clock.h"
 
 #include <QRectF>
 #include <functional>

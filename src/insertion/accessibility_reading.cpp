@@ -1,11 +1,9 @@
 #include "insertion/accessibility_reading.h"
 
-#include "platform/accessibility_desktop.h"
-
 namespace tavrel {
 
-std::optional<AccessibilityElement> focusedElement() {
-    AccessibilityElement element = AccessibilityDesktop::system().focusedElement();
+std::optional<AccessibilityElement> focusedElement(AccessibilityDesktop& desktop) {
+    AccessibilityElement element = desktop.focusedElement();
     if (element.isNull())
         return std::nullopt;
     return element;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "insertion/element_facts.h"
+#include "platform/accessibility_desktop.h"
 #include "platform/accessibility_element.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ namespace tavrel {
 // of another type, an application that does not answer) reads as nothing.
 
 // The element that has the keyboard focus on the desktop.
-std::optional<AccessibilityElement> focusedElement();
+std::optional<AccessibilityElement> focusedElement(AccessibilityDesktop& desktop);
 
 QSet<QString> attributeNames(const AccessibilityElement& element);
 QSet<QString> parameterizedAttributeNames(const AccessibilityElement& element);

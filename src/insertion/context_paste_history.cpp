@@ -1,7 +1,7 @@
 #include "insertion/context_paste_history.h"
 
-#include "app/local_model_store.h"
-#include "platform/log.h"
+#include "core/local_model_store.h"
+#include "core/log.h"
 
 #include <QVariant>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/sqlite_database.h"
 #include "insertion/context_paste_app.h"
 #include "insertion/context_paste_recording.h"
-#include "platform/sqlite_database.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,11 +1,11 @@
 #include "insertion/cursor_context_reader.h"
 
+#include "core/log.h"
 #include "insertion/accessibility_reading.h"
 #include "insertion/cursor_context_resolution.h"
 #include "insertion/cursor_context_rule.h"
 #include "insertion/smart_paste_hint.h"
 #include "platform/accessibility_desktop.h"
-#include "platform/log.h"
 
 #include <QUrl>
 
@@ -38,12 +38,12 @@ std::optional<QString> webHost(const QString& address) {
 
 } // namespace
 
-CursorContextReader::CursorContextReader(SettingsStore& userDefaults,
+CursorContextReader::CursorContextReader(SettingsStore& userDefaults, AccessibilityDesktop& desktop,
                                          RunningApplications& applications)
-    : m_userDefaults(userDefaults), m_applications(applications) {}
+    : m_userDefaults(userDefaults), m_desktop(desktop), m_applications(applications) {}
 
 std::optional<CursorContextReport> CursorContextReader::read() {
-    const std::optional<AccessibilityElement> element = focusedElement();
+    const std::optional<AccessibilityElement> element = focusedElement(m_desktop);
     if (!element) {
         log.info(QStringLiteral("[CursorContextReader] No focused element"));
         return std::nullopt;

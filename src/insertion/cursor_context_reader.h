@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/settings_store.h"
 #include "insertion/cursor_context_reading.h"
 #include "insertion/paste_place.h"
+#include "platform/accessibility_desktop.h"
 #include "platform/accessibility_element.h"
 #include "platform/running_applications.h"
-#include "platform/settings_store.h"
 
 #include <QString>
 #include <optional>
@@ -16,8 +17,8 @@ namespace tavrel {
 // Also names the place of the paste and keeps the code-editor hints in step.
 class CursorContextReader final : public CursorContextReading {
 public:
-    explicit CursorContextReader(SettingsStore& userDefaults,
-                                 RunningApplications& applications = RunningApplications::system());
+    CursorContextReader(SettingsStore& userDefaults, AccessibilityDesktop& desktop,
+                        RunningApplications& applications);
 
     std::optional<CursorContextReport> read() override;
 
@@ -32,6 +33,7 @@ public:
 
 private:
     SettingsStore& m_userDefaults;
+    AccessibilityDesktop& m_desktop;
     RunningApplications& m_applications;
 };
 

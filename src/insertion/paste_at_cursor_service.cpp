@@ -1,12 +1,12 @@
 #include "insertion/paste_at_cursor_service.h"
 
+#include "core/log.h"
 #include "insertion/context_paste_history.h"
 #include "insertion/cursor_context_reader.h"
 #include "insertion/paste_text_transformer.h"
 #include "insertion/text_insertion.h"
 #include "insertion/text_insertion_method.h"
 #include "platform/frontmost_process.h"
-#include "platform/log.h"
 #include "platform/running_applications.h"
 
 #include <QCoreApplication>
@@ -38,7 +38,9 @@ std::optional<FrontmostApplication> frontmostApplication() {
 std::unique_ptr<PasteAtCursorService> PasteAtCursorService::standard() {
     SettingsStore& defaults = SettingsStore::standard();
     return std::make_unique<PasteAtCursorService>(
-        AccessibilityPermissionService(), std::make_unique<CursorContextReader>(defaults),
+        AccessibilityPermissionService(AccessibilityTrust::system()),
+        std::make_unique<CursorContextReader>(defaults, AccessibilityDesktop::system(),
+                                              RunningApplications::system()),
         std::make_unique<ContextPasteHistory>(ContextPasteHistory::standard()), defaults,
         TextInsertion::system(), &frontmostApplication);
 }

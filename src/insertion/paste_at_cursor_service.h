@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/accessibility_permission_service.h"
+#include "core/settings_store.h"
 #include "insertion/context_paste_recording.h"
 #include "insertion/cursor_context_reading.h"
 #include "insertion/text_inserting.h"
-#include "platform/settings_store.h"
-#include "session/pasting_at_cursor.h"
+#include "platform/accessibility_permission_service.h"
+#include "session/ports/pasting_at_cursor.h"
 
 #include <QString>
 #include <functional>

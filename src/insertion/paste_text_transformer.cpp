@@ -1,7 +1,7 @@
 #include "insertion/paste_text_transformer.h"
 
+#include "core/log.h"
 #include "insertion/cursor_character_sets.h"
-#include "platform/log.h"
 
 namespace tavrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/user_defaults_codable_store.h"
-#include "platform/settings_store.h"
+#include "core/settings_store.h"
+#include "core/user_defaults_codable_store.h"
 
 #include <QByteArray>
 #include <QList>

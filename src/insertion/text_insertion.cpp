@@ -1,8 +1,8 @@
 #include "insertion/text_insertion.h"
 
+#include "core/log.h"
 #include "insertion/accessibility_reading.h"
 #include "insertion/keystroke_chunks.h"
-#include "platform/log.h"
 
 #include <QTimer>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/thread_sleeper.h"
 #include "insertion/text_inserting.h"
 #include "platform/accessibility_desktop.h"
 #include "platform/pasteboard.h"
 #include "platform/synthetic_keyboard.h"
-#include "platform/thread_sleeper.h"
 
 #include <QList>
 #include <chrono>

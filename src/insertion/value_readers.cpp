@@ -1,7 +1,7 @@
 #include "insertion/value_readers.h"
 
+#include "core/log.h"
 #include "insertion/accessibility_reading.h"
-#include "platform/log.h"
 
 namespace tavrel {
 

@@ -14,7 +14,7 @@ public:
     // Empty when nothing has the focus or it cannot be found in time.
     virtual AccessibilityElement focusedElement() = 0;
 
-    // In memory under tests, AT-SPI otherwise.
+    // AT-SPI.
     static AccessibilityDesktop& system();
 };
 

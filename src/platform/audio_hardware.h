@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/clock.h"
 #include "platform/audio_format.h"
-#include "platform/clock.h"
 
 #include <cstdint>
 #include <functional>

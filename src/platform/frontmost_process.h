@@ -13,7 +13,7 @@ public:
     // Nothing when no window has the focus or it names no process.
     virtual std::optional<qint64> processId() = 0;
 
-    // The X server's focused window, or a settable one under tests.
+    // The X server's focused window.
     static FrontmostProcess& system();
 };
 

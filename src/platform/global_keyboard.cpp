@@ -1,18 +1,12 @@
 #include "platform/global_keyboard.h"
 
 #include "platform/linux/x11_global_keyboard.h"
-#include "platform/memory/in_memory_global_keyboard.h"
-#include "platform/test_mode.h"
 
 #include <vector>
 
 namespace tavrel {
 
 GlobalKeyboard& GlobalKeyboard::system() {
-    if (isRunningUnderTests()) {
-        static InMemoryGlobalKeyboard keyboard;
-        return keyboard;
-    }
     static X11GlobalKeyboard keyboard;
     return keyboard;
 }

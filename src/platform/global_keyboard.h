@@ -22,6 +22,7 @@ struct HotKeyEvent {
     HotKeyEventKind kind = HotKeyEventKind::pressed;
 };
 
+// Names and numbers: src/platform/README.md.
 // Statuses of hot-key calls; the numbers are those of the stored hot-key interface, so a
 // logged status means the same on every desktop.
 namespace HotKeyStatus {
@@ -36,6 +37,7 @@ inline constexpr int hotKeyInvalid = -9879;
 inline constexpr int unavailable = -9868;
 } // namespace HotKeyStatus
 
+// Names and numbers: src/platform/README.md.
 // Held-modifier bits of keyboard state changes.
 namespace ModifierFlag {
 inline constexpr quint64 capsLock = 1ull << 16;
@@ -59,7 +61,7 @@ public:
     // 0 is never a valid reference or token.
     using Reference = quint64;
 
-    // The desktop's keyboard (X11), or an in-memory one under tests.
+    // The desktop's keyboard (X11).
     static GlobalKeyboard& system();
 
     ~GlobalKeyboard() override;

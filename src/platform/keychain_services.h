@@ -6,6 +6,7 @@
 
 namespace tavrel {
 
+// Names and numbers: src/platform/README.md.
 // Result codes of the keychain, numbered like the system keychain codes the rest of Tavrel was
 // written against, so log lines keep one meaning.
 enum class KeychainStatus : int {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "platform/errors.h"
+#include "core/errors.h"
 
 namespace tavrel {
 
+// Names and numbers: src/platform/README.md.
 enum class LoginItemStatus { notRegistered, enabled, requiresApproval, notFound };
 
 // A failure of the login-item service; codes follow the platform's service-management codes

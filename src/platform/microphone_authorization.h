@@ -4,6 +4,7 @@
 
 namespace tavrel {
 
+// Names and numbers: src/platform/README.md.
 enum class MicrophoneAuthorizationStatus {
     notDetermined = 0,
     restricted = 1,

@@ -29,7 +29,7 @@ public:
     // Grows at every change of the contents, ours and other applications'.
     virtual qint64 changeCount() const = 0;
 
-    // The desktop's clipboard, or one in memory under tests.
+    // The desktop's clipboard.
     static Pasteboard& general();
 };
 

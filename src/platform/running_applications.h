@@ -22,7 +22,7 @@ public:
     // Nothing when no running application has that process id.
     virtual std::optional<RunningApplication> application(qint64 processId) = 0;
 
-    // In memory under tests.
+    // Desktop entries and /proc.
     static RunningApplications& system();
 };
 

@@ -21,7 +21,7 @@ public:
     // Shift-Return: a new line, also in fields where Return alone sends.
     virtual bool postLineBreak() = 0;
 
-    // The X server's keyboard (XTest), or a recording one under tests.
+    // The X server's keyboard (XTest).
     static SyntheticKeyboard& system();
 };
 

@@ -60,6 +60,7 @@ std::optional<TextRange> EmulatedTextSource::lineRange(qsizetype line) {
     }
 }
 
+// Names and numbers: src/platform/README.md.
 QSet<QString> TextMarkerEmulation::attributeNames() {
     return {QStringLiteral("AXSelectedTextMarkerRange"), QStringLiteral("AXStartTextMarker"),
             QStringLiteral("AXEndTextMarker")};

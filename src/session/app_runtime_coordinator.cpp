@@ -1,6 +1,6 @@
 #include "session/app_runtime_coordinator.h"
 
-#include "platform/main_thread.h"
+#include "core/main_thread.h"
 #include "session/user_facing_message.h"
 #include "shortcuts/carbon_hot_key_monitor.h"
 #include "shortcuts/shortcuts.h"

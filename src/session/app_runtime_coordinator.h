@@ -1,17 +1,17 @@
 #pragma once
 
-#include "platform/async/task.h"
-#include "platform/clock.h"
+#include "core/async/task.h"
+#include "core/clock.h"
+#include "core/notification_hub.h"
 #include "platform/global_keyboard.h"
-#include "platform/notification_hub.h"
-#include "session/audio_recording_servicing.h"
-#include "session/cue_playing.h"
 #include "session/dictation_session_state_machine.h"
-#include "session/dictation_transcribing.h"
-#include "session/indicator_presenting.h"
 #include "session/last_recording_store.h"
 #include "session/listening_flow_handler.h"
-#include "session/pasting_at_cursor.h"
+#include "session/ports/audio_recording_servicing.h"
+#include "session/ports/cue_playing.h"
+#include "session/ports/dictation_transcribing.h"
+#include "session/ports/indicator_presenting.h"
+#include "session/ports/pasting_at_cursor.h"
 #include "session/processing_flow_handler.h"
 
 #include <QByteArray>
@@ -45,9 +45,8 @@ public:
 
     AppRuntimeCoordinator(Shortcuts& shortcuts, IndicatorPresenting& indicator,
                           PastingAtCursor& pasteService, AudioRecordingServicing& recordingService,
-                          CuePlaying& cues, DictationTranscribing& transcriber,
-                          Clock& clock = Clock::system(),
-                          GlobalKeyboard& keyboard = GlobalKeyboard::system());
+                          CuePlaying& cues, DictationTranscribing& transcriber, Clock& clock,
+                          GlobalKeyboard& keyboard);
     ~AppRuntimeCoordinator();
     AppRuntimeCoordinator(const AppRuntimeCoordinator&) = delete;
     AppRuntimeCoordinator& operator=(const AppRuntimeCoordinator&) = delete;

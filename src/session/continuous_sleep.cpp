@@ -1,6 +1,6 @@
 #include "session/continuous_sleep.h"
 
-#include "platform/async/async_slot.h"
+#include "core/async/async_slot.h"
 
 namespace tavrel {
 

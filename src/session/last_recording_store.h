@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/async/task.h"
-#include "platform/clock.h"
+#include "core/async/task.h"
+#include "core/clock.h"
 
 #include <QByteArray>
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/audio_recording_servicing.h"
-#include "session/indicator_presenting.h"
+#include "session/ports/audio_recording_servicing.h"
+#include "session/ports/indicator_presenting.h"
 
 #include <functional>
 

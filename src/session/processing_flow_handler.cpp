@@ -1,6 +1,6 @@
 #include "session/processing_flow_handler.h"
 
-#include "platform/log.h"
+#include "core/log.h"
 #include "session/continuous_sleep.h"
 #include "session/user_facing_message.h"
 

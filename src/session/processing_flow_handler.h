@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/async/task.h"
-#include "platform/clock.h"
-#include "session/audio_recording_servicing.h"
-#include "session/cue_playing.h"
-#include "session/dictation_transcribing.h"
-#include "session/indicator_presenting.h"
+#include "core/async/task.h"
+#include "core/clock.h"
 #include "session/last_recording_store.h"
-#include "session/pasting_at_cursor.h"
+#include "session/ports/audio_recording_servicing.h"
+#include "session/ports/cue_playing.h"
+#include "session/ports/dictation_transcribing.h"
+#include "session/ports/indicator_presenting.h"
+#include "session/ports/pasting_at_cursor.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "shortcuts/carbon_hot_key_monitor.h"
 
-#include "platform/log.h"
-#include "platform/main_thread.h"
+#include "core/log.h"
+#include "core/main_thread.h"
 
 #include <limits>
 #include <mutex>

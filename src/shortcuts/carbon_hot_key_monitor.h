@@ -21,8 +21,8 @@ public:
 
     // Takes the next hot-key id and installs the event handler; registers nothing yet.
     // Without onKeyUp, releases are not even requested.
-    CarbonHotKeyMonitor(ShortcutProvider shortcutProvider, Action onKeyDown, Action onKeyUp = {},
-                        GlobalKeyboard& keyboard = GlobalKeyboard::system());
+    CarbonHotKeyMonitor(ShortcutProvider shortcutProvider, Action onKeyDown, Action onKeyUp,
+                        GlobalKeyboard& keyboard);
     ~CarbonHotKeyMonitor();
     CarbonHotKeyMonitor(const CarbonHotKeyMonitor&) = delete;
     CarbonHotKeyMonitor& operator=(const CarbonHotKeyMonitor&) = delete;

@@ -1,6 +1,6 @@
 #include "shortcuts/modifier_flags_monitor.h"
 
-#include "platform/main_thread.h"
+#include "core/main_thread.h"
 
 namespace tavrel {
 

@@ -15,7 +15,7 @@ public:
     using Action = std::function<void()>;
 
     ModifierFlagsMonitor(ShortcutModifiers targetModifiers, Action onKeyDown, Action onKeyUp,
-                         GlobalKeyboard& keyboard = GlobalKeyboard::system());
+                         GlobalKeyboard& keyboard);
     // Removes the watch without reporting a held chord: owners stop the monitor first.
     ~ModifierFlagsMonitor();
     ModifierFlagsMonitor(const ModifierFlagsMonitor&) = delete;

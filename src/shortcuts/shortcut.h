@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/user_defaults_codable_store.h"
+#include "core/user_defaults_codable_store.h"
 #include "shortcuts/shortcut_modifiers.h"
 
 #include <QHashFunctions>

@@ -19,9 +19,8 @@ public:
     using Action = std::function<void()>;
 
     // Not active, nothing armed. onKeyUp is for hold-to-speak; without it releases are ignored.
-    UnifiedShortcutMonitor(ShortcutStore& store, Action onKeyDown, Action onKeyUp = {},
-                           GlobalKeyboard& keyboard = GlobalKeyboard::system(),
-                           QObject* parent = nullptr);
+    UnifiedShortcutMonitor(ShortcutStore& store, Action onKeyDown, Action onKeyUp,
+                           GlobalKeyboard& keyboard, QObject* parent = nullptr);
     ~UnifiedShortcutMonitor() override;
 
     bool isActive() const { return m_isActive; }

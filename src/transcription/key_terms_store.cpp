@@ -1,6 +1,6 @@
 #include "transcription/key_terms_store.h"
 
-#include "transcription/unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <QSet>
 

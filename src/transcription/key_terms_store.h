@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/user_defaults_codable_store.h"
+#include "core/user_defaults_codable_store.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "transcription/language_codes.h"
 
-#include "transcription/unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <algorithm>
 #include <memory>

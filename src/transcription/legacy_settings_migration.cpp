@@ -1,6 +1,6 @@
 #include "transcription/legacy_settings_migration.h"
 
-#include "platform/settings_store.h"
+#include "core/settings_store.h"
 #include "transcription/transcription_settings.h"
 
 #include <QHash>

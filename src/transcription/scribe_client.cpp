@@ -1,10 +1,10 @@
 #include "transcription/scribe_client.h"
 
+#include "core/async/task.h"
+#include "core/errors.h"
 #include "credentials/stored_api_key.h"
-#include "platform/async/task.h"
-#include "platform/errors.h"
+#include "credentials/transcription_error.h"
 #include "transcription/streamed_request_body.h"
-#include "transcription/transcription_error.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

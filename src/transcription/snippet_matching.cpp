@@ -1,6 +1,6 @@
 #include "transcription/snippet_matching.h"
 
-#include "platform/settings_store.h"
+#include "core/settings_store.h"
 
 #include <algorithm>
 

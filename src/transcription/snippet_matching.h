@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/unicode_text.h"
 #include "transcription/snippet.h"
-#include "transcription/unicode_text.h"
 
 #include <QList>
 #include <QLocale>

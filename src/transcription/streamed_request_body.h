@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/async/chunk_stream.h"
+#include "core/async/chunk_stream.h"
 
 #include <QByteArray>
 

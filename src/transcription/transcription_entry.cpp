@@ -1,11 +1,11 @@
 #include "transcription/transcription_entry.h"
 
-#include "platform/settings_store.h"
+#include "core/settings_store.h"
+#include "core/unicode_text.h"
+#include "credentials/transcription_error.h"
 #include "transcription/key_terms_store.h"
 #include "transcription/scribe_client.h"
 #include "transcription/snippet_matching.h"
-#include "transcription/transcription_error.h"
-#include "transcription/unicode_text.h"
 #include "transcription/voxtral_client.h"
 
 namespace tavrel {

@@ -2,7 +2,7 @@
 
 #include "credentials/provider_api_hosts.h"
 #include "platform/http_client.h"
-#include "session/dictation_transcribing.h"
+#include "session/ports/dictation_transcribing.h"
 #include "transcription/stt_provider.h"
 #include "transcription/transcription_settings.h"
 

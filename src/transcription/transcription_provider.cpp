@@ -1,6 +1,6 @@
 #include "transcription/transcription_provider.h"
 
-#include "transcription/unicode_text.h"
+#include "core/unicode_text.h"
 
 namespace tavrel {
 

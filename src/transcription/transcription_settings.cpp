@@ -1,7 +1,7 @@
 #include "transcription/transcription_settings.h"
 
-#include "platform/settings_store.h"
-#include "transcription/unicode_text.h"
+#include "core/settings_store.h"
+#include "core/unicode_text.h"
 
 namespace tavrel {
 

@@ -1,7 +1,7 @@
 #include "transcription/voxtral_client.h"
 
 #include "credentials/stored_api_key.h"
-#include "transcription/transcription_error.h"
+#include "credentials/transcription_error.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,10 +1,10 @@
-#include "app/app_configuration_model.h"
 #include "app/app_delegate.h"
-#include "platform/log.h"
-#include "platform/memory/in_memory_accessibility_trust.h"
-#include "platform/memory/in_memory_microphone_authorization.h"
-#include "platform/settings_store.h"
+#include "core/log.h"
+#include "core/settings_store.h"
+#include "settings/app_configuration_model.h"
 #include "support/log_capture.h"
+#include "support/platform/in_memory_accessibility_trust.h"
+#include "support/platform/in_memory_microphone_authorization.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/async/chunk_stream.h"
-#include "platform/errors.h"
+#include "core/async/chunk_stream.h"
+#include "core/errors.h"
 
 #include <QByteArray>
 #include <QCoroTask>

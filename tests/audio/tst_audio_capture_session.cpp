@@ -2,10 +2,10 @@
 #include "audio/device_capture.h"
 #include "audio/recording_error.h"
 #include "pcm.h"
-#include "platform/memory/manual_clock.h"
-#include "platform/memory/memory_audio_hardware.h"
 #include "recorded_stream.h"
 #include "support/await.h"
+#include "support/platform/manual_clock.h"
+#include "support/platform/memory_audio_hardware.h"
 
 #include <QTest>
 #include <atomic>

@@ -1,9 +1,9 @@
 #include "audio/audio_recording_service.h"
 #include "pcm.h"
-#include "platform/memory/manual_clock.h"
-#include "platform/memory/memory_audio_hardware.h"
 #include "recorded_stream.h"
 #include "support/await.h"
+#include "support/platform/manual_clock.h"
+#include "support/platform/memory_audio_hardware.h"
 
 #include <QCoreApplication>
 #include <QTest>

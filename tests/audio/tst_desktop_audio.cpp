@@ -95,7 +95,7 @@ private Q_SLOTS:
     }
 
     void speechArrivesAsChunksOfTheRecordingFormat() {
-        AudioRecordingService service;
+        AudioRecordingService service(AudioHardware::system());
         float loudest = 0;
         service.setOnAudioLevelUpdate(
             [&loudest](float level) { loudest = std::max(loudest, level); });
@@ -138,7 +138,7 @@ private Q_SLOTS:
     void aMonitorOfTheSpeakersIsNoMicrophone() {
         const QString monitor = setDefaultSource(QStringLiteral("tavrel_speaker.monitor"));
         QVERIFY2(monitor.isEmpty(), qPrintable(monitor));
-        AudioRecordingService service;
+        AudioRecordingService service(AudioHardware::system());
         try {
             service.startRecording();
             QFAIL("a monitor source was recorded");
@@ -157,7 +157,7 @@ private Q_SLOTS:
                  QStringLiteral("source_name=tavrel_tone"), QStringLiteral("rate=16000"),
                  QStringLiteral("frequency=440")});
         QVERIFY2(loaded.isEmpty(), qPrintable(loaded));
-        AudioRecordingService service;
+        AudioRecordingService service(AudioHardware::system());
         auto reader = service.startRecording();
         auto stream = readAll(std::move(reader));
         QTest::qWait(500);

@@ -1,10 +1,10 @@
 #include "credentials/api_key_health.h"
 #include "credentials/api_key_view_model.h"
 #include "credentials/stored_api_key.h"
+#include "credentials/transcription_error.h"
 #include "platform/linux/curl_http_client.h"
 #include "support/await.h"
 #include "support/imitation_server.h"
-#include "transcription/transcription_error.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,11 +1,11 @@
+#include "core/async/task.h"
+#include "core/settings_store.h"
 #include "credentials/auth_error.h"
 #include "credentials/auth_manager.h"
-#include "platform/async/task.h"
-#include "platform/memory/manual_clock.h"
-#include "platform/settings_store.h"
 #include "support/await.h"
 #include "support/imitation_server.h"
 #include "support/log_capture.h"
+#include "support/platform/manual_clock.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
+#include "core/log.h"
 #include "credentials/keychain.h"
-#include "platform/log.h"
-#include "platform/memory/in_memory_keychain.h"
+#include "platform/in_memory_keychain.h"
 #include "support/log_capture.h"
 
 #include <QTest>

@@ -2,8 +2,8 @@
 //
 //   tavrel_cue_probe <kind raw value> start|stop
 
+#include "core/settings_store.h"
 #include "feedback/sound_effect_player.h"
-#include "platform/settings_store.h"
 
 #include <QCoreApplication>
 #include <QTimer>

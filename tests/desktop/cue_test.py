@@ -10,19 +10,11 @@ import signal
 import subprocess
 import sys
 import time
+from checks import CheckFailed, require
 
 SPEAKER_MONITOR = "tavrel_speaker.monitor"
 RATE = 16000
 WAIT_SECONDS = 15
-
-
-class CheckFailed(Exception):
-    pass
-
-
-def require(condition, message):
-    if not condition:
-        raise CheckFailed(message)
 
 
 def loudest_sample(probe, kind, which):

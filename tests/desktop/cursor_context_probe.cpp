@@ -3,12 +3,12 @@
 // quality and the place. Waits up to 10 s for an element to have the focus. Logs go to standard
 // error.
 
+#include "core/settings_store.h"
 #include "insertion/accessibility_reading.h"
 #include "insertion/cursor_context_reader.h"
 #include "insertion/cursor_context_resolution.h"
 #include "insertion/cursor_context_rule.h"
 #include "platform/accessibility_desktop.h"
-#include "platform/settings_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,7 +30,7 @@ std::optional<AccessibilityElement> waitForFocus() {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 10000) {
-        if (auto element = focusedElement())
+        if (auto element = focusedElement(AccessibilityDesktop::system()))
             return element;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         QThread::msleep(100);
@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     }
     if (element) {
         auto defaults = SettingsStore::inMemory();
-        CursorContextReader reader(*defaults);
+        CursorContextReader reader(*defaults, AccessibilityDesktop::system(),
+                                   RunningApplications::system());
         QElapsedTimer timer;
         timer.start();
         const std::optional<CursorContextReport> report = reader.read();

@@ -3,6 +3,7 @@
 //   preparing | listening | level <x> | status <seconds or -> <message> | hide | report
 // Every command is answered once the frame animation has settled. Logs go to standard error.
 
+#include "core/clock.h"
 #include "feedback/indicator_panel_controller.h"
 #include "feedback/overlay_panel.h"
 #include "platform/active_window_locator.h"
@@ -82,7 +83,7 @@ void run(IndicatorPanelController& controller, const QString& line) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    IndicatorPanelController controller;
+    IndicatorPanelController controller(Clock::system(), ActiveWindowLocator::system());
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {

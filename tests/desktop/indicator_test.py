@@ -14,19 +14,11 @@ import subprocess
 import sys
 import threading
 import time
+from checks import CheckFailed, require
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXT_WINDOW = os.path.join(HERE, "fixtures", "text_window.py")
 WAIT_SECONDS = 15
-
-
-class CheckFailed(Exception):
-    pass
-
-
-def require(condition, message):
-    if not condition:
-        raise CheckFailed(message)
 
 
 def run(*command):

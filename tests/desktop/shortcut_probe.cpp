@@ -4,6 +4,7 @@
 //
 //   tavrel_shortcut_probe [--toggle C:M] [--hold C:M] [--retry C:M]
 
+#include "platform/global_keyboard.h"
 #include "shortcuts/shortcuts.h"
 #include "shortcuts/unified_shortcut_monitor.h"
 
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
         const bool reportsRelease = name == QStringLiteral("hold");
         monitors.push_back(std::make_unique<UnifiedShortcutMonitor>(
             *store, event("press"),
-            reportsRelease ? event("release") : UnifiedShortcutMonitor::Action{}));
+            reportsRelease ? event("release") : UnifiedShortcutMonitor::Action{},
+            GlobalKeyboard::system()));
         monitors.back()->start();
     }
 

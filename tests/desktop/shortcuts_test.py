@@ -12,19 +12,11 @@ import subprocess
 import sys
 import threading
 import time
+from checks import CheckFailed, require
 
 WAIT_SECONDS = 10
 QUIET_SECONDS = 0.6
 HELD_SECONDS = 1.0
-
-
-class CheckFailed(Exception):
-    pass
-
-
-def require(condition, message):
-    if not condition:
-        raise CheckFailed(message)
 
 
 def xdotool(*arguments):

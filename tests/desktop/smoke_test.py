@@ -16,20 +16,12 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
+from checks import CheckFailed, require  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXT_WINDOW = os.path.join(HERE, "fixtures", "text_window.py")
 SAMPLE_RATE = 16000
 WAIT_SECONDS = 20
-
-
-class CheckFailed(Exception):
-    pass
-
-
-def require(condition, message):
-    if not condition:
-        raise CheckFailed(message)
 
 
 def run(*command, stdin=None):

@@ -20,8 +20,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
 import prepare_session  # noqa: E402
+from checks import CheckFailed, require  # noqa: E402, F401
 
 TEXT_WINDOW = os.path.join(HERE, "..", "desktop", "fixtures", "text_window.py")
 IMITATION = os.path.join(HERE, "provider_imitation.py")
@@ -31,15 +33,6 @@ KEYS = {"elevenlabs": "test-elevenlabs-key", "mistral": "test-mistral-key"}
 # The default shortcuts on X11.
 TOGGLE_KEYS = "alt+space"
 HOLD_KEYS = ["ctrl", "alt"]
-
-
-class CheckFailed(Exception):
-    pass
-
-
-def require(condition, message):
-    if not condition:
-        raise CheckFailed(message)
 
 
 def wait_until(predicate, what, seconds=WAIT_SECONDS):

@@ -7,8 +7,8 @@
 #include "feedback/processing_activity_view.h"
 #include "feedback/status_image_view.h"
 #include "feedback/status_text_view.h"
-#include "platform/memory/in_memory_active_window_locator.h"
-#include "platform/memory/manual_clock.h"
+#include "support/platform/in_memory_active_window_locator.h"
+#include "support/platform/manual_clock.h"
 
 #include <QCoreApplication>
 #include <QDir>

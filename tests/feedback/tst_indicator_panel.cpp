@@ -3,8 +3,8 @@
 #include "feedback/indicator_panel_controller.h"
 #include "feedback/indicator_screen.h"
 #include "feedback/overlay_panel.h"
-#include "platform/memory/in_memory_active_window_locator.h"
-#include "platform/memory/manual_clock.h"
+#include "support/platform/in_memory_active_window_locator.h"
+#include "support/platform/manual_clock.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "feedback/instability_effect.h"
 #include "feedback/static_noise.h"
-#include "platform/memory/in_memory_motion_preference.h"
-#include "platform/memory/manual_clock.h"
+#include "support/platform/in_memory_motion_preference.h"
+#include "support/platform/manual_clock.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
+#include "core/notification_hub.h"
+#include "core/settings_store.h"
 #include "feedback/bundled_resources.h"
 #include "feedback/sound_effect_player.h"
-#include "platform/notification_hub.h"
-#include "platform/settings_store.h"
 #include "support/log_capture.h"
 
 #include <QFile>

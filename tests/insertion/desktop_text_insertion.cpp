@@ -4,7 +4,7 @@
 // The same program, started with --own-clipboard or --read-clipboard, plays another
 // application that owns or reads the clipboard.
 
-#include "app/local_model_store.h"
+#include "core/local_model_store.h"
 #include "insertion/context_paste_history.h"
 #include "insertion/paste_at_cursor_service.h"
 #include "insertion/text_insertion.h"
@@ -233,8 +233,9 @@ struct Service {
     PasteAtCursorService service;
 
     explicit Service(const QString& method)
-        : service(AccessibilityPermissionService(), std::make_unique<NoReader>(),
-                  std::make_unique<NoHistory>(), *defaults, TextInsertion::system()) {
+        : service(AccessibilityPermissionService(AccessibilityTrust::system()),
+                  std::make_unique<NoReader>(), std::make_unique<NoHistory>(), *defaults,
+                  TextInsertion::system()) {
         defaults->setValue(u"experimental.smartPasteFormatting"_s, false);
         defaults->setValue(u"advanced.textInsertionMethod"_s, method);
     }

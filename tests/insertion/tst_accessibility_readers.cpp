@@ -1,8 +1,8 @@
 #include "insertion/cursor_context_method.h"
 #include "insertion/line_readers.h"
 #include "insertion/value_readers.h"
-#include "platform/memory/memory_accessibility_element.h"
 #include "support/log_capture.h"
+#include "support/platform/memory_accessibility_element.h"
 
 #include <QTest>
 

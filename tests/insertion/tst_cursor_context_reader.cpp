@@ -1,9 +1,9 @@
 #include "insertion/cursor_context_reader.h"
 #include "insertion/smart_paste_hint.h"
-#include "platform/memory/in_memory_accessibility_desktop.h"
-#include "platform/memory/in_memory_running_applications.h"
-#include "platform/memory/memory_accessibility_element.h"
 #include "support/log_capture.h"
+#include "support/platform/in_memory_accessibility_desktop.h"
+#include "support/platform/in_memory_running_applications.h"
+#include "support/platform/memory_accessibility_element.h"
 
 #include <QTest>
 
@@ -35,23 +35,24 @@ class TestCursorContextReader : public QObject {
     Q_OBJECT
 
     std::unique_ptr<SettingsStore> m_defaults;
+    InMemoryAccessibilityDesktop m_desktop;
+    InMemoryRunningApplications m_applications;
     std::unique_ptr<CursorContextReader> m_reader;
 
     std::optional<CursorContextReport> readFocused(const Element& element) {
-        InMemoryAccessibilityDesktop::shared().focused = element->handle();
+        m_desktop.focused = element->handle();
         return m_reader->read();
     }
 
 private Q_SLOTS:
     void init() {
         m_defaults = SettingsStore::inMemory();
-        m_reader = std::make_unique<CursorContextReader>(*m_defaults,
-                                                         InMemoryRunningApplications::shared());
-        InMemoryRunningApplications::shared().applications = {
+        m_reader = std::make_unique<CursorContextReader>(*m_defaults, m_desktop, m_applications);
+        m_applications.applications = {
             {editorProcess, RunningApplication{u"org.example.Editor"_s, u"Editor"_s}}};
     }
 
-    void cleanup() { InMemoryAccessibilityDesktop::shared().focused = {}; }
+    void cleanup() { m_desktop.focused = {}; }
 
     void noFocusGivesNoReport() {
         testing::LogCapture logs;

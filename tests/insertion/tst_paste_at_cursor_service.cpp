@@ -1,7 +1,7 @@
 #include "insertion/context_paste_history.h"
 #include "insertion/paste_at_cursor_service.h"
-#include "platform/memory/in_memory_accessibility_trust.h"
 #include "support/log_capture.h"
+#include "support/platform/in_memory_accessibility_trust.h"
 
 #include <QTest>
 

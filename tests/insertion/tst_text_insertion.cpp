@@ -1,11 +1,11 @@
 #include "insertion/keystroke_chunks.h"
 #include "insertion/text_insertion.h"
 #include "insertion/text_insertion_method.h"
-#include "platform/memory/in_memory_accessibility_desktop.h"
-#include "platform/memory/in_memory_pasteboard.h"
-#include "platform/memory/memory_accessibility_element.h"
-#include "platform/memory/recording_synthetic_keyboard.h"
 #include "support/log_capture.h"
+#include "support/platform/in_memory_accessibility_desktop.h"
+#include "support/platform/in_memory_pasteboard.h"
+#include "support/platform/memory_accessibility_element.h"
+#include "support/platform/recording_synthetic_keyboard.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "platform/accessibility_desktop.h"
-#include "platform/memory/memory_accessibility_element.h"
+#include "support/platform/memory_accessibility_element.h"
 
 #include <QTest>
 

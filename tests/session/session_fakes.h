@@ -1,13 +1,15 @@
 #pragma once
 
-#include "platform/async/async_slot.h"
-#include "platform/async/chunk_stream.h"
-#include "platform/errors.h"
-#include "session/audio_recording_servicing.h"
-#include "session/cue_playing.h"
-#include "session/dictation_transcribing.h"
-#include "session/indicator_presenting.h"
-#include "session/pasting_at_cursor.h"
+#include "core/async/async_slot.h"
+#include "core/async/chunk_stream.h"
+#include "core/errors.h"
+#include "credentials/transcription_error.h"
+#include "session/ports/audio_recording_servicing.h"
+#include "session/ports/cue_playing.h"
+#include "session/ports/dictation_transcribing.h"
+#include "session/ports/indicator_presenting.h"
+#include "session/ports/pasting_at_cursor.h"
+#include "transcription/transcription_entry.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -26,19 +28,10 @@ inline void settle() {
 }
 
 // A provider's answer with an HTTP status, as the transcription entry reports it.
-class ProviderStatusError : public Error {
-public:
-    explicit ProviderStatusError(int status, QString text = {})
-        : Error(QStringLiteral("HTTP %1").arg(status)), m_status(status), m_text(std::move(text)) {}
-    int status() const { return m_status; }
-    QString userFacingDescription() const override {
-        return m_text.isEmpty() ? QStringLiteral("Request failed (%1)").arg(m_status) : m_text;
-    }
-
-private:
-    int m_status;
-    QString m_text;
-};
+inline std::exception_ptr providerFailure(int status, std::optional<QString> message = {}) {
+    return std::make_exception_ptr(
+        TranscriptionError::requestFailed(APIKeyProvider::elevenLabs, status, std::move(message)));
+}
 
 struct IndicatorEvent {
     enum class Kind { listening, preparing, level, status, hide };
@@ -197,15 +190,7 @@ public:
     }
 
     bool isRetryableTranscriptionError(const std::exception_ptr& error) const override {
-        try {
-            std::rethrow_exception(error);
-        } catch (const NetworkError& network) {
-            return network.code() != NetworkErrorCode::cancelled;
-        } catch (const ProviderStatusError& provider) {
-            return provider.status() == 429 || provider.status() >= 500;
-        } catch (...) {
-            return false;
-        }
+        return tavrel::isRetryableTranscriptionError(error);
     }
 
     static void answer(Call& call, const Answer& answer) {

@@ -1,10 +1,10 @@
-#include "platform/memory/in_memory_global_keyboard.h"
-#include "platform/memory/manual_clock.h"
-#include "platform/notification_hub.h"
-#include "platform/settings_store.h"
+#include "core/notification_hub.h"
+#include "core/settings_store.h"
 #include "session/app_runtime_coordinator.h"
 #include "session_fakes.h"
 #include "shortcuts/shortcuts.h"
+#include "support/platform/in_memory_global_keyboard.h"
+#include "support/platform/manual_clock.h"
 
 #include <QTest>
 
@@ -577,14 +577,15 @@ private Q_SLOTS:
     void aFailedRetryShowsItsTextWithoutRetryingAgain() {
         Fixture f;
         f.dictate(QStringLiteral("first"));
-        f.transcriber.script = {failure<ProviderStatusError>(500, QStringLiteral("Server error")),
+        f.transcriber.script = {providerFailure(500, QStringLiteral("Server error")),
                                 QStringLiteral("never asked")};
         f.advanceTo(f.clock.now() + 1s);
         f.coordinator.handleRetryPressed();
         settle();
         f.advanceTo(f.clock.now() + 2s);
         QCOMPARE(f.transcriber.calls.size(), 2);
-        QVERIFY(statusIs(f.indicator.lastStatus(), QStringLiteral("Server error"), 1.8));
+        QVERIFY(statusIs(f.indicator.lastStatus(),
+                         QStringLiteral("ElevenLabs is unavailable (500)"), 1.8));
         QCOMPARE(f.state(), State::idle);
         QCOMPARE(f.coordinator.lastRecording().audio(), f.recorder.spoken);
     }

@@ -1,6 +1,6 @@
-#include "platform/memory/manual_clock.h"
 #include "session/last_recording_store.h"
 #include "session_fakes.h"
+#include "support/platform/manual_clock.h"
 
 #include <QTest>
 

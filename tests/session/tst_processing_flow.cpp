@@ -1,9 +1,9 @@
-#include "platform/async/task.h"
-#include "platform/memory/manual_clock.h"
+#include "core/async/task.h"
 #include "session/processing_flow_handler.h"
 #include "session_fakes.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/platform/manual_clock.h"
 
 #include <QTest>
 
@@ -126,30 +126,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<double>("hideDelay");
         QTest::addColumn<bool>("failed");
-        QTest::newRow("500 then text")
-            << Answers{failure<ProviderStatusError>(500), QStringLiteral("hello")} << 2
-            << QStringLiteral("Pasted") << 1.0 << false;
+        QTest::newRow("500 then text") << Answers{providerFailure(500), QStringLiteral("hello")}
+                                       << 2 << QStringLiteral("Pasted") << 1.0 << false;
         QTest::newRow("time-out then text")
             << Answers{failure<NetworkError>(NetworkErrorCode::timedOut, QStringLiteral("slow")),
                        QStringLiteral("hello")}
             << 2 << QStringLiteral("Pasted") << 1.0 << false;
-        QTest::newRow("429 twice shows the second failure")
-            << Answers{failure<ProviderStatusError>(429, QStringLiteral("first busy")),
-                       failure<ProviderStatusError>(429, QStringLiteral("second busy")),
-                       QStringLiteral("never asked")}
-            << 2 << QStringLiteral("second busy") << 2.5 << true;
+        QTest::newRow("two retryable failures show the second")
+            << Answers{providerFailure(429), providerFailure(503), QStringLiteral("never asked")}
+            << 2 << QStringLiteral("ElevenLabs is unavailable (503)") << 2.5 << true;
         QTest::newRow("401 is not retried")
-            << Answers{failure<ProviderStatusError>(401, QStringLiteral("Invalid API key")),
+            << Answers{providerFailure(401, QStringLiteral("Invalid API key")),
                        QStringLiteral("never asked")}
-            << 1 << QStringLiteral("Invalid API key") << 2.5 << true;
+            << 1 << QStringLiteral("ElevenLabs rejected the API key: Invalid API key") << 2.5
+            << true;
         QTest::newRow("cancelled request is not retried")
             << Answers{failure<NetworkError>(NetworkErrorCode::cancelled,
                                              QStringLiteral("cancelled")),
                        QStringLiteral("never asked")}
             << 1 << QStringLiteral("Network error: cancelled") << 2.5 << true;
         QTest::newRow("retry yields no speech")
-            << Answers{failure<ProviderStatusError>(503), QStringLiteral(" ")} << 2
-            << QStringLiteral("NoSpeech") << 1.4 << false;
+            << Answers{providerFailure(503), QStringLiteral(" ")} << 2 << QStringLiteral("NoSpeech")
+            << 1.4 << false;
     }
 
     void transcriptionFailures() {
@@ -175,7 +173,7 @@ private Q_SLOTS:
     void retrySendsTheKeptAudioInOneRequestAfterOneSecond() {
         Fixture f;
         f.recorder.spoken = QByteArray(1600, 'a') + QByteArray(1600, 'b');
-        f.transcriber.script = {failure<ProviderStatusError>(500), QStringLiteral("again")};
+        f.transcriber.script = {providerFailure(500), QStringLiteral("again")};
         auto task = f.dictate();
         settle();
         QCOMPARE(f.transcriber.calls.size(), 1);
@@ -193,7 +191,7 @@ private Q_SLOTS:
 
     void cancelDuringTheRetryWaitSendsNothingMore() {
         Fixture f;
-        f.transcriber.script = {failure<ProviderStatusError>(500), QStringLiteral("never asked")};
+        f.transcriber.script = {providerFailure(500), QStringLiteral("never asked")};
         auto task = f.dictate();
         settle();
         QCOMPARE(f.clock.pendingSleepers(), 2); // the retry wait and the kept recording's expiry
@@ -237,7 +235,7 @@ private Q_SLOTS:
 
     void cancelDuringTheRetryRequestShowsNothing() {
         Fixture f;
-        f.transcriber.script = {failure<ProviderStatusError>(500)};
+        f.transcriber.script = {providerFailure(500)};
         auto task = f.dictate();
         settle();
         f.clock.advance(1s);

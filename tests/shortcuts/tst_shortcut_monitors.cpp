@@ -1,9 +1,9 @@
-#include "platform/memory/in_memory_global_keyboard.h"
 #include "shortcuts/carbon_hot_key_monitor.h"
 #include "shortcuts/modifier_flags_monitor.h"
 #include "shortcuts/shortcuts.h"
 #include "shortcuts/unified_shortcut_monitor.h"
 #include "support/log_capture.h"
+#include "support/platform/in_memory_global_keyboard.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/settings_store.h"
+#include "core/settings_store.h"
 #include "transcription/key_terms_store.h"
 #include "transcription/transcription_provider.h"
 

@@ -1,7 +1,7 @@
+#include "credentials/transcription_error.h"
 #include "platform/linux/curl_http_client.h"
 #include "stt_test_support.h"
 #include "transcription/scribe_client.h"
-#include "transcription/transcription_error.h"
 
 #include <QTest>
 #include <QTimer>

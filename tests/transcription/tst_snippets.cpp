@@ -1,4 +1,4 @@
-#include "platform/settings_store.h"
+#include "core/settings_store.h"
 #include "transcription/snippet_matching.h"
 
 #include <QTest>

@@ -1,11 +1,11 @@
+#include "core/settings_store.h"
+#include "credentials/transcription_error.h"
 #include "platform/linux/curl_http_client.h"
-#include "platform/settings_store.h"
 #include "stt_test_support.h"
 #include "transcription/key_terms_store.h"
 #include "transcription/scribe_client.h"
 #include "transcription/snippet.h"
 #include "transcription/transcription_entry.h"
-#include "transcription/transcription_error.h"
 #include "transcription/voxtral_client.h"
 
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "transcription/transcription_error.h"
+#include "credentials/transcription_error.h"
 
 #include <QTest>
 

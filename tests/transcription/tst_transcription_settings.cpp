@@ -1,4 +1,4 @@
-#include "platform/settings_store.h"
+#include "core/settings_store.h"
 #include "transcription/language_codes.h"
 #include "transcription/legacy_settings_migration.h"
 #include "transcription/transcription_settings.h"

@@ -1,6 +1,6 @@
+#include "credentials/transcription_error.h"
 #include "platform/linux/curl_http_client.h"
 #include "stt_test_support.h"
-#include "transcription/transcription_error.h"
 #include "transcription/voxtral_client.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "platform/linux/atspi_bus_trust.h"
 
-#include "platform/log.h"
+#include "core/log.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

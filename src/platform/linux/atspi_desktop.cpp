@@ -1,8 +1,8 @@
 #include "platform/linux/atspi_desktop.h"
 
+#include "core/log.h"
 #include "platform/linux/atspi_call.h"
 #include "platform/linux/atspi_element.h"
-#include "platform/log.h"
 
 #include <QList>
 #include <atspi/atspi.h>

@@ -23,6 +23,7 @@ QString takeUtf8(gchar* text) {
     return result;
 }
 
+// Names and numbers: src/platform/README.md.
 QString roleName(AtspiRole role, bool multiLine, bool hasChildren) {
     switch (role) {
     case ATSPI_ROLE_DOCUMENT_WEB:

@@ -1,8 +1,8 @@
 #include "platform/linux/curl_http_client.h"
 
-#include "platform/async/async_slot.h"
-#include "platform/log.h"
-#include "platform/main_thread.h"
+#include "core/async/async_slot.h"
+#include "core/log.h"
+#include "core/main_thread.h"
 
 #include <QPointer>
 #include <QSocketNotifier>

@@ -1,8 +1,6 @@
 #include "platform/linux/desktop_entry_applications.h"
 
 #include "platform/linux/atspi_call.h"
-#include "platform/memory/in_memory_running_applications.h"
-#include "platform/test_mode.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -131,14 +129,7 @@ std::optional<RunningApplication> DesktopEntryApplications::application(qint64 p
     return application;
 }
 
-InMemoryRunningApplications& InMemoryRunningApplications::shared() {
-    static InMemoryRunningApplications applications;
-    return applications;
-}
-
 RunningApplications& RunningApplications::system() {
-    if (isRunningUnderTests())
-        return InMemoryRunningApplications::shared();
     static DesktopEntryApplications applications;
     return applications;
 }

@@ -1,7 +1,7 @@
 #include "platform/linux/pulse_microphone_authorization.h"
 
-#include "platform/log.h"
-#include "platform/main_thread.h"
+#include "core/log.h"
+#include "core/main_thread.h"
 
 #include <QProcess>
 #include <QStandardPaths>

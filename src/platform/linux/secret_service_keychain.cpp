@@ -1,7 +1,7 @@
 #include "platform/linux/secret_service_keychain.h"
 
-#include "platform/log.h"
-#include "platform/main_thread.h"
+#include "core/log.h"
+#include "core/main_thread.h"
 
 #include <atomic>
 #include <libsecret/secret.h>
@@ -60,6 +60,7 @@ using ItemList = std::unique_ptr<GList, ItemListFree>;
 using Attributes = std::unique_ptr<GHashTable, HashTableUnref>;
 using ValueRef = std::unique_ptr<SecretValue, ValueUnref>;
 
+// Names and numbers: src/platform/README.md.
 KeychainStatus statusFor(const GError* error) {
     if (g_error_matches(error, SECRET_ERROR, SECRET_ERROR_IS_LOCKED))
         return KeychainStatus::interactionNotAllowed;

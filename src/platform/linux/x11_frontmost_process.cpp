@@ -1,8 +1,6 @@
 #include "platform/linux/x11_frontmost_process.h"
 
 #include "platform/linux/xcb_connection.h"
-#include "platform/memory/in_memory_frontmost_process.h"
-#include "platform/test_mode.h"
 
 namespace tavrel {
 
@@ -78,10 +76,6 @@ std::optional<qint64> X11FrontmostProcess::processId() {
 }
 
 FrontmostProcess& FrontmostProcess::system() {
-    if (isRunningUnderTests()) {
-        static InMemoryFrontmostProcess process;
-        return process;
-    }
     static X11FrontmostProcess process;
     return process;
 }

@@ -1,7 +1,7 @@
 #include "platform/linux/x11_global_keyboard.h"
 
+#include "core/log.h"
 #include "platform/linux/x11_key_codes.h"
-#include "platform/log.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -22,6 +22,7 @@ const Logger& log() {
     return logger;
 }
 
+// Names and numbers: src/platform/README.md.
 // Hot-key modifier mask bits.
 constexpr quint32 commandKey = 0x0100;
 constexpr quint32 shiftKey = 0x0200;

@@ -6,6 +6,7 @@ namespace tavrel {
 
 namespace {
 
+// Names and numbers: src/platform/README.md.
 // Stored key position -> evdev code (linux/input-event-codes.h).
 constexpr std::pair<quint16, quint16> evdevCodes[] = {
     {0, 30},    // A

@@ -1,6 +1,6 @@
 #include "platform/linux/xtest_synthetic_keyboard.h"
 
-#include "platform/log.h"
+#include "core/log.h"
 
 #include <QHash>
 #include <X11/XKBlib.h>

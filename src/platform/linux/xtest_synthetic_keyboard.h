@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/thread_sleeper.h"
 #include "platform/linux/borrowed_key_codes.h"
 #include "platform/synthetic_keyboard.h"
-#include "platform/thread_sleeper.h"
 
 #include <QByteArray>
 #include <QList>

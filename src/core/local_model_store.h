@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/sqlite_database.h"
+
+#include <QString>
+#include <memory>
+
+namespace tavrel {
+
+// The one persistent container of paste-quality records: an SQLite file under the user's data
+// folder, kept in memory under tests, and in memory after a failure to open the file.
+class LocalModelStore {
+public:
+    static constexpr const char* schemaVersion = "1.0.0";
+
+    // The process's container, opened once on first use from any thread.
+    static LocalModelStore& shared();
+    // Opens the store at path (or in memory); falls back to memory with one fault line.
+    static std::unique_ptr<LocalModelStore> open(const QString& path, bool inMemoryOnly);
+    static QString defaultPath();
+
+    SqliteDatabase& database() { return *m_database; }
+    bool isInMemory() const { return m_database->isInMemory(); }
+
+private:
+    explicit LocalModelStore(std::unique_ptr<SqliteDatabase> database);
+    static std::unique_ptr<SqliteDatabase> openPersistent(const QString& path);
+    void prepareSchema();
+
+    std::unique_ptr<SqliteDatabase> m_database;
+};
+
+} // namespace tavrel
