@@ -4,6 +4,7 @@
 #include "credentials/api_key_health.h"
 #include "credentials/auth_manager.h"
 #include "feedback/sound_effect_player.h"
+#include "platform/compositing_manager.h"
 #include "platform/launch_at_login_service.h"
 #include "settings/app_configuration_model.h"
 #include "transcription/legacy_settings_migration.h"
@@ -36,7 +37,8 @@ TavrelApp::TavrelApp(SettingsStore& userDefaults)
     : m_userDefaults(userDefaults), m_shell([] { return std::make_unique<SettingsWindow>(); }),
       m_delegate(delegateCollaborators(userDefaults, m_shell)),
       m_statusItem(userDefaults, [this] { m_delegate.showMainWindow(); }),
-      m_shortcuts(userDefaults), m_indicator(Clock::system(), ActiveWindowLocator::system()),
+      m_shortcuts(userDefaults),
+      m_indicator(Clock::system(), ActiveWindowLocator::system(), CompositingManager::system()),
       m_recorder(AudioHardware::system()), m_pasteService(PasteAtCursorService::standard()),
       m_transcriber(userDefaults, HttpClient::shared()),
       m_coordinator(m_shortcuts, m_indicator, *m_pasteService, m_recorder,

@@ -26,14 +26,17 @@ int mix(int from, int to, double progress) {
 
 } // namespace
 
-IndicatorBubblePanelController::IndicatorBubblePanelController(Clock& clock)
-    : m_clock(clock),
-      m_panel(std::make_unique<OverlayPanel>(pixelFrame(QRectF({}, compactBubbleSize)).size())),
+IndicatorBubblePanelController::IndicatorBubblePanelController(Clock& clock,
+                                                               CompositingManager& compositing)
+    : m_clock(clock), m_panel(std::make_unique<OverlayPanel>(
+                          pixelFrame(QRectF({}, compactBubbleSize)).size(), compositing)),
       m_frameCurve(AnimationCurve::cubicBezier(0.2, 0.8, 0.2, 1.0, frameAnimationSeconds)) {
     m_bubbleView = new IndicatorBubbleView(m_viewModel, bubbleCornerRadius, clock, m_panel.get());
     auto* layout = new QVBoxLayout(m_panel.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_bubbleView);
+    m_panel->setOutline(
+        [](const QRectF& bounds) { return bubbleOutline(bounds, bubbleCornerRadius); });
     m_frameTimer.setInterval(16);
     connect(&m_frameTimer, &QTimer::timeout, this,
             &IndicatorBubblePanelController::stepFrameAnimation);
@@ -58,10 +61,10 @@ void IndicatorBubblePanelController::setPanelFrame(const QRectF& frame, bool ani
     if (!animated) {
         m_frameAnimation.reset();
         m_frameTimer.stop();
-        m_panel->setGeometry(target);
+        m_panel->setFrame(target);
         return;
     }
-    m_frameAnimation = FrameAnimation{m_panel->geometry(), target, m_clock.now()};
+    m_frameAnimation = FrameAnimation{m_panel->frame(), target, m_clock.now()};
     m_frameTimer.start();
 }
 
@@ -81,8 +84,8 @@ void IndicatorBubblePanelController::stepFrameAnimation() {
     const double p = m_frameCurve.progress(elapsed);
     const QRect& from = m_frameAnimation->from;
     const QRect& to = m_frameAnimation->to;
-    m_panel->setGeometry(mix(from.x(), to.x(), p), mix(from.y(), to.y(), p),
-                         mix(from.width(), to.width(), p), mix(from.height(), to.height(), p));
+    m_panel->setFrame(QRect(mix(from.x(), to.x(), p), mix(from.y(), to.y(), p),
+                            mix(from.width(), to.width(), p), mix(from.height(), to.height(), p)));
     if (elapsed >= m_frameCurve.duration()) {
         m_frameAnimation.reset();
         m_frameTimer.stop();

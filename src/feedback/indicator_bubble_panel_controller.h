@@ -12,6 +12,7 @@
 
 namespace tavrel {
 
+class CompositingManager;
 class IndicatorBubbleView;
 class OverlayPanel;
 
@@ -20,7 +21,7 @@ class IndicatorBubblePanelController final : public QObject {
     Q_OBJECT
 
 public:
-    explicit IndicatorBubblePanelController(Clock& clock);
+    IndicatorBubblePanelController(Clock& clock, CompositingManager& compositing);
     ~IndicatorBubblePanelController() override;
 
     OverlayPanel& panel() const { return *m_panel; }

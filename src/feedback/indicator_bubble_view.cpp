@@ -16,6 +16,13 @@ constexpr int timelineFrameMs = 33;
 
 } // namespace
 
+QPainterPath bubbleOutline(const QRectF& bounds, double cornerRadius) {
+    const double radius = std::min({cornerRadius, bounds.width() / 2, bounds.height() / 2});
+    QPainterPath outline;
+    outline.addRoundedRect(bounds, radius, radius);
+    return outline;
+}
+
 IndicatorBubbleView::IndicatorBubbleView(IndicatorViewModel& viewModel, double cornerRadius,
                                          Clock& clock, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel), m_cornerRadius(cornerRadius),
@@ -74,9 +81,7 @@ void IndicatorBubbleView::paintBubble(QPainter& painter, const QRectF& bounds) c
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const double radius = std::min({m_cornerRadius, bounds.width() / 2, bounds.height() / 2});
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, radius, radius);
-    painter.fillPath(shape, Qt::black);
+    painter.fillPath(bubbleOutline(bounds, m_cornerRadius), Qt::black);
     // A 1-point rim drawn inside the edge.
     const QRectF rim = bounds.adjusted(0.5, 0.5, -0.5, -0.5);
     const double rimRadius = std::max(0.0, radius - 0.5);
@@ -88,10 +93,8 @@ void IndicatorBubbleView::paintBubble(QPainter& painter, const QRectF& bounds) c
 }
 
 void IndicatorBubbleView::paintEvent(QPaintEvent*) {
+    // The window was cleared to transparent before; its shadow may lie below the corners.
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     paintBubble(painter, QRectF(rect()));
 }
 

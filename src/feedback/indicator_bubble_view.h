@@ -2,12 +2,16 @@
 
 #include "feedback/speech_indicator_view.h"
 
+#include <QPainterPath>
 #include <QTimer>
 #include <QWidget>
 
 namespace tavrel {
 
 class IndicatorViewModel;
+
+// The bubble's rounded rectangle in bounds: corners of the radius, or of half the shorter side.
+QPainterPath bubbleOutline(const QRectF& bounds, double cornerRadius);
 
 // The panel's root view: the black bubble with its faint rim and the content on it.
 class IndicatorBubbleView final : public QWidget {

@@ -11,8 +11,9 @@
 
 namespace tavrel {
 
-IndicatorPanelController::IndicatorPanelController(Clock& clock, const ActiveWindowLocator& locator)
-    : m_clock(clock), m_locator(locator), m_indicatorController(clock) {}
+IndicatorPanelController::IndicatorPanelController(Clock& clock, const ActiveWindowLocator& locator,
+                                                   CompositingManager& compositing)
+    : m_clock(clock), m_locator(locator), m_indicatorController(clock, compositing) {}
 
 IndicatorPanelController::~IndicatorPanelController() {
     cancelDelayedHide();

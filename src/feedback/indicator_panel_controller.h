@@ -10,12 +10,15 @@
 
 namespace tavrel {
 
+class CompositingManager;
+
 // The floating indicator of the dictation session, with its delayed hide. Main thread only.
 class IndicatorPanelController final : public QObject, public IndicatorPresenting {
     Q_OBJECT
 
 public:
-    IndicatorPanelController(Clock& clock, const ActiveWindowLocator& locator);
+    IndicatorPanelController(Clock& clock, const ActiveWindowLocator& locator,
+                             CompositingManager& compositing);
     ~IndicatorPanelController() override;
 
     void showPreparing() override;

@@ -1,5 +1,6 @@
 // Shows the dictation indicator on the real desktop and reports, one JSON line per command on
-// standard output, where its window is. Standard input takes:
+// standard output, where its bubble and its window are and whether a compositor runs. Standard
+// input takes:
 //   preparing | listening | level <x> | status <seconds or -> <message> | hide | report
 // Every command is answered once the frame animation has settled. Logs go to standard error.
 
@@ -7,6 +8,7 @@
 #include "feedback/indicator_panel_controller.h"
 #include "feedback/overlay_panel.h"
 #include "platform/active_window_locator.h"
+#include "platform/compositing_manager.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -44,7 +46,9 @@ QJsonObject state(IndicatorPanelController& controller) {
     return {
         {QStringLiteral("event"), QStringLiteral("state")},
         {QStringLiteral("visible"), panel.isVisible()},
-        {QStringLiteral("frame"), rectValue(panel.geometry())},
+        {QStringLiteral("frame"), rectValue(panel.frame())},
+        {QStringLiteral("windowFrame"), rectValue(panel.geometry())},
+        {QStringLiteral("composited"), CompositingManager::system().isRunning()},
         {QStringLiteral("window"), QString::number(panel.winId())},
         {QStringLiteral("active"), rectValue(ActiveWindowLocator::system().activeWindowFrame())},
         {QStringLiteral("screens"), screens}};
@@ -83,7 +87,8 @@ void run(IndicatorPanelController& controller, const QString& line) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    IndicatorPanelController controller(Clock::system(), ActiveWindowLocator::system());
+    IndicatorPanelController controller(Clock::system(), ActiveWindowLocator::system(),
+                                        CompositingManager::system());
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {

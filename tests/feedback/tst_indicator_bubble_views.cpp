@@ -8,6 +8,7 @@
 #include "feedback/status_image_view.h"
 #include "feedback/status_text_view.h"
 #include "support/platform/in_memory_active_window_locator.h"
+#include "support/platform/in_memory_compositing_manager.h"
 #include "support/platform/manual_clock.h"
 
 #include <QCoreApplication>
@@ -241,7 +242,8 @@ private Q_SLOTS:
     void thePanelBouncesWhenListeningStartsWhileShown() {
         ManualClock clock;
         InMemoryActiveWindowLocator locator;
-        IndicatorPanelController controller(clock, locator);
+        InMemoryCompositingManager compositing;
+        IndicatorPanelController controller(clock, locator, compositing);
         const auto& view = controller.indicatorController().bubbleView().speechView();
         controller.showPreparing();
         QCoreApplication::processEvents();
@@ -259,7 +261,8 @@ private Q_SLOTS:
     void bubblesRender() {
         ManualClock clock;
         InMemoryActiveWindowLocator locator;
-        IndicatorPanelController controller(clock, locator);
+        InMemoryCompositingManager compositing;
+        IndicatorPanelController controller(clock, locator, compositing);
         const auto& bubble = controller.indicatorController().bubbleView();
         const auto white = [](QColor c) {
             return c.red() > 240 && c.green() > 240 && c.alpha() > 240;

@@ -4,6 +4,7 @@
 #include "feedback/indicator_screen.h"
 #include "feedback/overlay_panel.h"
 #include "support/platform/in_memory_active_window_locator.h"
+#include "support/platform/in_memory_compositing_manager.h"
 #include "support/platform/manual_clock.h"
 
 #include <QGuiApplication>
@@ -24,7 +25,8 @@ namespace {
 struct Indicator {
     ManualClock clock;
     InMemoryActiveWindowLocator locator;
-    IndicatorPanelController controller{clock, locator};
+    InMemoryCompositingManager compositing;
+    IndicatorPanelController controller{clock, locator, compositing};
 
     OverlayPanel& panel() { return controller.indicatorController().panel(); }
     IndicatorViewModel& model() { return controller.indicatorController().viewModel(); }
@@ -164,8 +166,9 @@ private Q_SLOTS:
         OverlayPanel& panel = indicator.panel();
         QVERIFY(panel.isVisible());
         const Qt::WindowFlags flags = panel.windowHandle()->flags();
-        for (Qt::WindowType flag : {Qt::WindowDoesNotAcceptFocus, Qt::WindowTransparentForInput,
-                                    Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint})
+        for (Qt::WindowType flag :
+             {Qt::WindowDoesNotAcceptFocus, Qt::WindowTransparentForInput, Qt::FramelessWindowHint,
+              Qt::WindowStaysOnTopHint, Qt::BypassWindowManagerHint})
             QVERIFY(flags.testFlag(flag));
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
         QVERIFY(panel.testAttribute(Qt::WA_ShowWithoutActivating));
@@ -174,6 +177,102 @@ private Q_SLOTS:
         QVERIFY(!panel.allowsKey());
         QVERIFY(panel.ignoresMouseEvents());
         QCOMPARE(panel.windowOpacity(), 1.0);
+    }
+
+    void withoutACompositorThePanelTakesTheBubblesShape_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("pill") << QStringLiteral("Processing") << QSize(55, 23);
+        QTest::newRow("card") << QStringLiteral("Hi") << QSize(176, 58);
+    }
+
+    void withoutACompositorThePanelTakesTheBubblesShape() {
+        QFETCH(QString, message);
+        QFETCH(QSize, size);
+        Indicator indicator;
+        indicator.controller.showStatus(message, std::nullopt);
+        OverlayPanel& panel = indicator.panel();
+        QCOMPARE(panel.geometry(), panel.frame());
+        QCOMPARE(panel.size(), size);
+        const QRegion shape = panel.mask();
+        QCOMPARE(shape.boundingRect(), QRect(QPoint(), size));
+        const int right = size.width() - 1;
+        const int bottom = size.height() - 1;
+        for (QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom),
+                              QPoint(right, bottom), QPoint(2, 2), QPoint(right - 2, bottom - 2)})
+            QVERIFY2(!shape.contains(corner),
+                     qPrintable(QStringLiteral("corner %1,%2").arg(corner.x()).arg(corner.y())));
+        for (QPoint inside : {QPoint(size.width() / 2, 0), QPoint(size.width() / 2, bottom),
+                              QPoint(0, size.height() / 2), QPoint(right, size.height() / 2)})
+            QVERIFY(shape.contains(inside));
+        // No shadow: it would be cut away, and show black where it stays.
+        const QImage painted = panel.grab().toImage();
+        QCOMPARE(painted.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(painted.pixelColor(size.width() / 2, size.height() / 2), QColor(Qt::black));
+    }
+
+    void theShapeFollowsTheBubbleAsItResizes() {
+        Indicator indicator;
+        indicator.controller.showStatus(QStringLiteral("Processing"), std::nullopt);
+        indicator.controller.showStatus(QStringLiteral("No recording to retry"), std::nullopt);
+        auto& bubble = indicator.controller.indicatorController();
+        for (auto step : {60ms, 60ms, 200ms}) {
+            indicator.clock.advance(step);
+            bubble.stepFrameAnimation();
+            const QSize size = indicator.panel().size();
+            QCOMPARE(indicator.panel().mask().boundingRect(), QRect(QPoint(), size));
+            QVERIFY(!indicator.panel().mask().contains(QPoint(size.width() - 1, 0)));
+        }
+        QVERIFY(!bubble.frameAnimationTarget());
+    }
+
+    void withACompositorThePanelIsTranslucentWithAShadow() {
+        Indicator indicator;
+        indicator.compositing.setRunning(true);
+        indicator.controller.showStatus(QStringLiteral("Hi"), std::nullopt);
+        OverlayPanel& panel = indicator.panel();
+        const QRect area = indicator.screenArea();
+        const QRect frame = panel.frame();
+        QCOMPARE(frame.size(), QSize(176, 58));
+        QCOMPARE(frame.top(), area.top() + 20);
+        QCOMPARE(frame.center().x(), area.center().x());
+        QVERIFY(panel.mask().isEmpty());
+        const int margin = panel.shadowMargin();
+        QVERIFY(margin > 0);
+        QCOMPARE(panel.geometry(), frame.marginsAdded(QMargins(margin, margin, margin, margin)));
+        QCOMPARE(indicator.controller.indicatorController().bubbleView().geometry(),
+                 QRect(QPoint(margin, margin), frame.size()));
+
+        const QImage painted = panel.grab().toImage();
+        const int middle = painted.width() / 2;
+        const int bubbleBottom = margin + frame.height();
+        QCOMPARE(painted.pixelColor(middle, margin + frame.height() / 2), QColor(Qt::black));
+        // A soft shadow just below the bubble, fading to nothing at the window's edge.
+        const int nearAlpha = painted.pixelColor(middle, bubbleBottom + 1).alpha();
+        const int farAlpha = painted.pixelColor(middle, painted.height() - 1).alpha();
+        QVERIFY2(nearAlpha > 20 && nearAlpha < 160, qPrintable(QString::number(nearAlpha)));
+        QVERIFY2(farAlpha < nearAlpha, qPrintable(QString::number(farAlpha)));
+        QCOMPARE(painted.pixelColor(0, 0).alpha(), 0);
+    }
+
+    void thePanelFollowsACompositorStartingAndStopping() {
+        Indicator indicator;
+        indicator.controller.showListening();
+        OverlayPanel& panel = indicator.panel();
+        const QRect frame = panel.frame();
+        QVERIFY(!panel.mask().isEmpty());
+
+        indicator.compositing.setRunning(true);
+        QCOMPARE(panel.frame(), frame);
+        QVERIFY(panel.geometry().contains(frame) && panel.geometry() != frame);
+        QVERIFY(panel.mask().isEmpty());
+        QVERIFY(panel.isVisible());
+
+        indicator.compositing.setRunning(false);
+        QCOMPARE(panel.frame(), frame);
+        QCOMPARE(panel.geometry(), frame);
+        QCOMPARE(panel.mask().boundingRect(), QRect(QPoint(), frame.size()));
+        QVERIFY(!panel.mask().contains(QPoint(0, 0)));
     }
 
     void firstPresentationAppearsInPlaceLaterOnesAnimate() {

@@ -14,29 +14,42 @@ Display* x11Display() {
     return x11 ? x11->display() : nullptr;
 }
 
-// Before mapping, the window manager reads _NET_WM_STATE from the property itself.
-void editStateProperty(Display* display, Window window, Atom state, Atom skip, bool add) {
+QList<Atom> atomList(Display* display, Window window, Atom property) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     QList<Atom> atoms;
-    if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+    if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
                            &remaining, &data) == Success &&
         data && format == 32) {
         const auto* values = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; i < count; ++i)
-            if (values[i] != skip)
-                atoms << values[i];
+            atoms << values[i];
     }
     if (data)
         XFree(data);
-    if (add)
-        atoms << skip;
-    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+    return atoms;
+}
+
+void setAtomList(Display* display, Window window, Atom property, const QList<Atom>& atoms) {
+    XChangeProperty(display, window, property, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(atoms.constData()),
                     static_cast<int>(atoms.size()));
+}
+
+Atom atomNamed(Display* display, const char* name) {
+    return XInternAtom(display, name, False);
+}
+
+// Before mapping, the window manager reads _NET_WM_STATE from the property itself.
+void editStateProperty(Display* display, Window window, Atom state, Atom skip, bool add) {
+    QList<Atom> atoms = atomList(display, window, state);
+    atoms.removeAll(skip);
+    if (add)
+        atoms << skip;
+    setAtomList(display, window, state, atoms);
 }
 
 // A mapped window's state belongs to the window manager: ask it.
@@ -66,6 +79,33 @@ void setShownInTaskbar(QWidget* window, bool shown) {
     if (window->isVisible())
         requestStateChange(display, id, state, skip, !shown);
     editStateProperty(display, id, state, skip, !shown);
+    XFlush(display);
+}
+
+void markAsOverlay(QWidget* window) {
+    Display* display = x11Display();
+    if (!display)
+        return;
+    const Window id = static_cast<Window>(window->winId());
+    const Atom state = atomNamed(display, "_NET_WM_STATE");
+    QList<Atom> states = atomList(display, id, state);
+    for (const char* name : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_ABOVE",
+                             "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const Atom wanted = atomNamed(display, name);
+        if (!states.contains(wanted))
+            states << wanted;
+    }
+    setAtomList(display, id, state, states);
+    // The type that desktops keep on top of other windows comes first, before Qt's own.
+    const Atom type = atomNamed(display, "_NET_WM_WINDOW_TYPE");
+    const Atom notification = atomNamed(display, "_NET_WM_WINDOW_TYPE_NOTIFICATION");
+    QList<Atom> types = atomList(display, id, type);
+    types.removeAll(notification);
+    types.prepend(notification);
+    setAtomList(display, id, type, types);
+    const unsigned long allDesktops = 0xFFFFFFFF;
+    XChangeProperty(display, id, atomNamed(display, "_NET_WM_DESKTOP"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&allDesktops), 1);
     XFlush(display);
 }
 
