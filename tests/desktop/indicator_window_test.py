@@ -153,6 +153,14 @@ def shape_case(probe_program, processes):
     require(darkness(shot.at(*point)) < darkness(before.at(*point)) - 10,
             f"no shadow below the bubble at {point}: {shot.at(*point)} ({shot.path})")
 
+    # A panel created while the compositor runs is translucent from its first showing.
+    late = start_probe(probe_program)
+    processes.append(late)
+    state = late.send("preparing")
+    require(state["composited"] and state["frame"] != state["windowFrame"],
+            f"a compositor that was already running went unseen: {state}")
+    late.stop()
+
     compositor.terminate()
     compositor.wait(timeout=15)
     state = wait_for_report(probe, lambda s: not s["composited"], "the compositor to be gone")
