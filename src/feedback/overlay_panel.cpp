@@ -18,12 +18,12 @@ constexpr int shadowLayerAlpha = 7;
 
 } // namespace
 
+// The window manager is bypassed: left to it, a focused full-screen window would cover the panel
+// and a workspace switch would hide it. The panel keeps itself on top instead.
 OverlayPanel::OverlayPanel(const QSize& size, CompositingManager& compositing)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
                            Qt::NoDropShadowWindowHint | Qt::BypassWindowManagerHint) {
-    // Left to the window manager, a focused full-screen window would cover the panel and a
-    // workspace switch would hide it: the panel keeps itself on top instead.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
