@@ -33,6 +33,19 @@ AccessibilityElement::parameterizedAttributeValue(const QString& name,
     return m_node->parameterizedAttributeValue(name, parameter);
 }
 
+AccessibilityRead AccessibilityElement::readAttribute(const QString& name) const {
+    if (!m_node)
+        return {{}, AccessibilityReadError::invalidElement};
+    if (AccessibilityReadDeadline::isExpired())
+        return {{}, AccessibilityReadError::cannotComplete};
+    AccessibilityValue value = m_node->attributeValue(name);
+    if (!value.isEmpty())
+        return {std::move(value), std::nullopt};
+    if (AccessibilityReadDeadline::isExpired())
+        return {{}, AccessibilityReadError::cannotComplete};
+    return {{}, AccessibilityReadError::noValue};
+}
+
 bool AccessibilityElement::setAttributeValue(const QString& name,
                                              const AccessibilityValue& value) const {
     return m_node && m_node->setAttributeValue(name, value);
@@ -42,6 +55,16 @@ std::optional<qint64> AccessibilityElement::processId() const {
     if (!m_node || AccessibilityReadDeadline::isExpired())
         return std::nullopt;
     return m_node->processId();
+}
+
+QStringList AccessibilityElement::actionNames() const {
+    if (!m_node || AccessibilityReadDeadline::isExpired())
+        return {};
+    return m_node->actionNames();
+}
+
+size_t AccessibilityElement::elementHash() const {
+    return m_node ? m_node->hashValue() : 0;
 }
 
 bool AccessibilityElement::operator==(const AccessibilityElement& other) const {

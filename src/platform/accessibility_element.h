@@ -13,6 +13,17 @@ namespace tavrel {
 class AccessibilityNode;
 struct AccessibilityValue;
 
+// Why an attribute read gave nothing. The codes are the ones saved inspector snapshots carry,
+// so snapshots taken on different systems compare.
+enum class AccessibilityReadError : int {
+    invalidElement = -25202,
+    // The application did not answer in time (or the read deadline had passed).
+    cannotComplete = -25204,
+    noValue = -25212,
+};
+
+struct AccessibilityRead;
+
 // A handle on one element of another application's accessibility tree. It answers attribute and
 // parameterised-attribute names ("AXValue", "AXSelectedTextRange", "AXStringForRange", ...) with
 // typed values; a failed read, a missing value and an empty handle all answer nothing.
@@ -32,11 +43,17 @@ public:
     AccessibilityValue attributeValue(const QString& name) const;
     AccessibilityValue parameterizedAttributeValue(const QString& name,
                                                    const AccessibilityValue& parameter) const;
+    // The value, or why there is none.
+    AccessibilityRead readAttribute(const QString& name) const;
     // True when the element took the value ("AXSelectedText" replaces the selection).
     bool setAttributeValue(const QString& name, const AccessibilityValue& value) const;
 
     // The process that owns the element.
     std::optional<qint64> processId() const;
+    // The names of the actions the element offers; empty on any failure.
+    QStringList actionNames() const;
+    // Equal for every handle on the same element, stable while the element lives; 0 when empty.
+    size_t elementHash() const;
 
     // Same element of the same application, whichever handle points at it.
     bool operator==(const AccessibilityElement& other) const;
@@ -84,6 +101,11 @@ struct AccessibilityValue
     }
 };
 
+struct AccessibilityRead {
+    AccessibilityValue value;
+    std::optional<AccessibilityReadError> error;
+};
+
 // A range between two markers of the same element; nothing for markers of different elements.
 std::optional<TextMarkerRange> textMarkerRangeCreate(const TextMarker& start,
                                                      const TextMarker& end);
@@ -101,7 +123,10 @@ public:
                                                            const AccessibilityValue& parameter) = 0;
     virtual bool setAttributeValue(const QString& name, const AccessibilityValue& value) = 0;
     virtual std::optional<qint64> processId() = 0;
+    virtual QStringList actionNames() = 0;
     virtual bool isSameNode(const AccessibilityNode& other) const = 0;
+    // Equal for nodes that are the same node.
+    virtual size_t hashValue() const = 0;
 };
 
 } // namespace tavrel

@@ -78,6 +78,27 @@ private Q_SLOTS:
                  parent->handle());
         QVERIFY(!(child->handle() == parent->handle()));
         QVERIFY(AccessibilityElement() == AccessibilityElement());
+        const auto viaParent =
+            child->handle().attributeValue(u"AXParent"_s).as<AccessibilityElement>();
+        QCOMPARE(viaParent->elementHash(), parent->handle().elementHash());
+        QVERIFY(child->handle().elementHash() != parent->handle().elementHash());
+    }
+
+    void readsTellWhyThereIsNoValue() {
+        auto field = MemoryAccessibilityElement::createText(u"text"_s, 4);
+        field->failReads(u"AXTitle"_s);
+        field->hangReads(u"AXHelp"_s);
+        QCOMPARE(field->handle().readAttribute(u"AXValue"_s).value.as<QString>(), u"text"_s);
+        QVERIFY(!field->handle().readAttribute(u"AXValue"_s).error);
+        QCOMPARE(field->handle().readAttribute(u"AXTitle"_s).error,
+                 AccessibilityReadError::noValue);
+        QCOMPARE(AccessibilityElement().readAttribute(u"AXValue"_s).error,
+                 AccessibilityReadError::invalidElement);
+        AccessibilityReadDeadline deadline(std::chrono::seconds(60));
+        QCOMPARE(field->handle().readAttribute(u"AXHelp"_s).error,
+                 AccessibilityReadError::cannotComplete);
+        QCOMPARE(field->handle().readAttribute(u"AXValue"_s).error,
+                 AccessibilityReadError::cannotComplete);
     }
 
     void aHungReadEndsTheWholeDeadline() {

@@ -28,10 +28,11 @@ QString roleName(AtspiRole role, bool multiLine, bool hasChildren) {
     switch (role) {
     case ATSPI_ROLE_DOCUMENT_WEB:
         return QStringLiteral("AXWebArea");
-    case ATSPI_ROLE_ENTRY:
     case ATSPI_ROLE_PASSWORD_TEXT:
     case ATSPI_ROLE_SPIN_BUTTON:
         return QStringLiteral("AXTextField");
+    // Chromium's textarea is a multi-line entry.
+    case ATSPI_ROLE_ENTRY:
     case ATSPI_ROLE_TEXT:
         return multiLine ? QStringLiteral("AXTextArea") : QStringLiteral("AXTextField");
     case ATSPI_ROLE_STATIC:
@@ -67,16 +68,18 @@ QString roleName(AtspiRole role, bool multiLine, bool hasChildren) {
     return result;
 }
 
-std::optional<QString> objectAttribute(AtspiAccessible* accessible, const char* key) {
-    const auto attributes = atspiCall(
-        [&](GError** error) { return atspi_accessible_get_attributes(accessible, error); });
-    if (!attributes || !*attributes)
-        return std::nullopt;
-    const auto* value = static_cast<const gchar*>(g_hash_table_lookup(*attributes, key));
-    std::optional<QString> result =
-        value ? std::optional<QString>(QString::fromUtf8(value)) : std::nullopt;
-    g_hash_table_unref(*attributes);
-    return result;
+// Object attributes that name the same things as attributes of the accessibility interface.
+const QString domClassKey = QStringLiteral("class");
+const QString domIdentifierKey = QStringLiteral("id");
+const QString placeholderKey = QStringLiteral("placeholder-text");
+
+// Attributes every element answers (with no value when it has none).
+const QStringList commonAttributes = {
+    QStringLiteral("AXParent"), QStringLiteral("AXRoleDescription"), QStringLiteral("AXTitle"),
+    QStringLiteral("AXDescription"), QStringLiteral("AXIdentifier")};
+
+AccessibilityValue optionalValue(const std::optional<QString>& text) {
+    return text ? AccessibilityValue(*text) : AccessibilityValue();
 }
 
 } // namespace
@@ -102,13 +105,42 @@ AtspiTextSource* AtspiElement::text() {
     return m_text.get();
 }
 
+std::optional<AtspiRole> AtspiElement::atspiRole() {
+    return atspiCall(
+        [&](GError** error) { return atspi_accessible_get_role(m_accessible, error); });
+}
+
+std::optional<QString> AtspiElement::nonEmptyText(gchar* (*get)(AtspiAccessible*, GError**)) {
+    const auto text = atspiCall([&](GError** error) { return get(m_accessible, error); });
+    if (!text || !*text)
+        return std::nullopt;
+    const QString result = takeUtf8(*text);
+    return result.isEmpty() ? std::nullopt : std::optional<QString>(result);
+}
+
+QHash<QString, QString> AtspiElement::objectAttributes() {
+    const auto attributes = atspiCall(
+        [&](GError** error) { return atspi_accessible_get_attributes(m_accessible, error); });
+    QHash<QString, QString> result;
+    if (!attributes || !*attributes)
+        return result;
+    GHashTableIter iterator;
+    gpointer key = nullptr;
+    gpointer value = nullptr;
+    g_hash_table_iter_init(&iterator, *attributes);
+    while (g_hash_table_iter_next(&iterator, &key, &value))
+        result.insert(QString::fromUtf8(static_cast<const gchar*>(key)),
+                      QString::fromUtf8(static_cast<const gchar*>(value)));
+    g_hash_table_unref(*attributes);
+    return result;
+}
+
 std::optional<QString> AtspiElement::role() {
-    const auto role =
-        atspiCall([&](GError** error) { return atspi_accessible_get_role(m_accessible, error); });
+    const auto role = atspiRole();
     if (!role)
         return std::nullopt;
     bool multiLine = false;
-    if (*role == ATSPI_ROLE_TEXT) {
+    if (*role == ATSPI_ROLE_TEXT || *role == ATSPI_ROLE_ENTRY) {
         AtspiStateSet* states = atspi_accessible_get_state_set(m_accessible);
         multiLine = states && atspi_state_set_contains(states, ATSPI_STATE_MULTI_LINE);
         if (states)
@@ -151,10 +183,11 @@ std::optional<QString> AtspiElement::pageAddress() {
 }
 
 std::optional<QStringList> AtspiElement::domClasses() {
-    const std::optional<QString> classes = objectAttribute(m_accessible, "class");
-    if (!classes)
+    const QHash<QString, QString> attributes = objectAttributes();
+    if (!attributes.contains(domClassKey))
         return std::nullopt;
-    return classes->split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return attributes.value(domClassKey)
+        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 std::optional<QString> AtspiElement::chromiumNodeId() {
@@ -189,25 +222,32 @@ QList<AccessibilityElement> AtspiElement::children() {
 
 QSet<QString> AtspiElement::attributeNames() {
     QSet<QString> names;
-    if (role())
-        names << QStringLiteral("AXRole");
-    else
+    const std::optional<AtspiRole> kind = atspiRole();
+    if (!kind)
         return names;
-    names << QStringLiteral("AXParent");
+    names << QStringLiteral("AXRole");
+    names.unite(QSet<QString>(commonAttributes.begin(), commonAttributes.end()));
+    if (*kind == ATSPI_ROLE_PASSWORD_TEXT)
+        names << QStringLiteral("AXSubrole");
     const auto count = atspiCall(
         [&](GError** error) { return atspi_accessible_get_child_count(m_accessible, error); });
     if (count && *count > 0)
         names << QStringLiteral("AXChildren");
     if (AtspiTextSource* source = text()) {
-        names << QStringLiteral("AXValue");
+        names << QStringLiteral("AXValue") << QStringLiteral("AXNumberOfCharacters");
         if (source->selection())
             names << QStringLiteral("AXSelectedTextRange");
         names.unite(TextMarkerEmulation::attributeNames());
     }
     if (pageAddress())
         names << QStringLiteral("AXURL");
-    if (domClasses())
+    const QHash<QString, QString> attributes = objectAttributes();
+    if (attributes.contains(domClassKey))
         names << QStringLiteral("AXDOMClassList");
+    if (attributes.contains(domIdentifierKey))
+        names << QStringLiteral("AXDOMIdentifier");
+    if (attributes.contains(placeholderKey))
+        names << QStringLiteral("AXPlaceholderValue");
     if (isChromium())
         names << QStringLiteral("ChromeAXNodeId");
     return names;
@@ -221,6 +261,27 @@ AccessibilityValue AtspiElement::attributeValue(const QString& name) {
     if (name == QLatin1String("AXRole")) {
         const std::optional<QString> value = role();
         return value ? AccessibilityValue(*value) : AccessibilityValue();
+    }
+    if (name == QLatin1String("AXSubrole")) {
+        // The subrole that marks a password field; its text is never to be kept.
+        return atspiRole() == ATSPI_ROLE_PASSWORD_TEXT
+                   ? AccessibilityValue(QStringLiteral("AXSecureTextField"))
+                   : AccessibilityValue();
+    }
+    if (name == QLatin1String("AXRoleDescription"))
+        return optionalValue(nonEmptyText(&atspi_accessible_get_localized_role_name));
+    if (name == QLatin1String("AXTitle"))
+        return optionalValue(nonEmptyText(&atspi_accessible_get_name));
+    if (name == QLatin1String("AXDescription"))
+        return optionalValue(nonEmptyText(&atspi_accessible_get_description));
+    if (name == QLatin1String("AXIdentifier"))
+        return optionalValue(nonEmptyText(&atspi_accessible_get_accessible_id));
+    if (name == QLatin1String("AXDOMIdentifier") || name == QLatin1String("AXPlaceholderValue")) {
+        const QHash<QString, QString> attributes = objectAttributes();
+        const QString& key =
+            name == QLatin1String("AXDOMIdentifier") ? domIdentifierKey : placeholderKey;
+        return attributes.contains(key) ? AccessibilityValue(attributes.value(key))
+                                        : AccessibilityValue();
     }
     if (name == QLatin1String("AXParent")) {
         const auto parent = atspiCall(
@@ -252,6 +313,8 @@ AccessibilityValue AtspiElement::attributeValue(const QString& name) {
         return {};
     if (name == QLatin1String("AXValue"))
         return *source->text();
+    if (name == QLatin1String("AXNumberOfCharacters"))
+        return qint64(source->text()->size());
     if (name == QLatin1String("AXSelectedTextRange")) {
         const std::optional<TextRange> selection = source->selection();
         return selection ? AccessibilityValue(*selection) : AccessibilityValue();
@@ -316,6 +379,32 @@ std::optional<qint64> AtspiElement::processId() {
     if (!pid || *pid == 0)
         return std::nullopt;
     return qint64(*pid);
+}
+
+QStringList AtspiElement::actionNames() {
+    if (!implements(m_accessible, &atspi_accessible_get_action_iface))
+        return {};
+    AtspiAction* action = ATSPI_ACTION(m_accessible);
+    const auto count =
+        atspiCall([&](GError** error) { return atspi_action_get_n_actions(action, error); });
+    QStringList names;
+    for (int i = 0; count && i < *count; ++i) {
+        const auto name = atspiCall(
+            [&](GError** error) { return atspi_action_get_action_name(action, i, error); });
+        if (!name)
+            return {};
+        if (*name)
+            names << takeUtf8(*name);
+    }
+    return names;
+}
+
+size_t AtspiElement::hashValue() const {
+    // The object's bus name and path, which isSameNode compares too.
+    const auto* object = reinterpret_cast<const AtspiObject*>(m_accessible);
+    if (!object->app || !object->path)
+        return std::hash<const void*>()(m_accessible);
+    return qHash(QByteArray(object->app->bus_name) + '\0' + QByteArray(object->path), 0);
 }
 
 bool AtspiElement::isSameNode(const AccessibilityNode& other) const {

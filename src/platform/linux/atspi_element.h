@@ -2,11 +2,11 @@
 
 #include "platform/accessibility_element.h"
 
+#include <QHash>
 #include <QString>
+#include <atspi/atspi.h>
 #include <memory>
 #include <optional>
-
-typedef struct _AtspiAccessible AtspiAccessible;
 
 namespace tavrel {
 
@@ -31,10 +31,15 @@ public:
                                                    const AccessibilityValue& parameter) override;
     bool setAttributeValue(const QString& name, const AccessibilityValue& value) override;
     std::optional<qint64> processId() override;
+    QStringList actionNames() override;
     bool isSameNode(const AccessibilityNode& other) const override;
+    size_t hashValue() const override;
 
 private:
+    std::optional<AtspiRole> atspiRole();
     std::optional<QString> role();
+    std::optional<QString> nonEmptyText(gchar* (*get)(AtspiAccessible*, GError**));
+    QHash<QString, QString> objectAttributes();
     std::optional<QString> pageAddress();
     std::optional<QStringList> domClasses();
     std::optional<QString> chromiumNodeId();

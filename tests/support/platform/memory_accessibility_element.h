@@ -38,6 +38,7 @@ public:
     // Keeps the child alive, lists it in "AXChildren" and makes this its "AXParent".
     void appendChild(const std::shared_ptr<MemoryAccessibilityElement>& child);
     void setProcessId(std::optional<qint64> pid) { m_processId = pid; }
+    void setActionNames(QStringList names) { m_actionNames = std::move(names); }
 
     void attachDocument(std::shared_ptr<MemoryTextDocument> document);
     MemoryTextDocument* document() const { return m_document.get(); }
@@ -59,7 +60,9 @@ public:
                                                    const AccessibilityValue& parameter) override;
     bool setAttributeValue(const QString& name, const AccessibilityValue& value) override;
     std::optional<qint64> processId() override { return m_processId; }
+    QStringList actionNames() override { return m_actionNames; }
     bool isSameNode(const AccessibilityNode& other) const override { return this == &other; }
+    size_t hashValue() const override { return std::hash<const void*>()(this); }
 
 private:
     bool refuses(const QString& name);
@@ -74,6 +77,7 @@ private:
     std::weak_ptr<MemoryAccessibilityElement> m_parent;
     std::shared_ptr<MemoryTextDocument> m_document;
     std::optional<qint64> m_processId;
+    QStringList m_actionNames;
     int m_readCount = 0;
 };
 
