@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""Times one cursor-context read in a GTK text view of 10,000 lines and in a Chromium textarea
-of 100,000 characters, the cursor at the end of each. Run it through the desktop harness:
+"""Runs a cursor-context benchmark in a GTK text view of 10,000 lines and in a Chromium
+textarea of 100,000 characters, the cursor at the end of each: one read as a paste makes it
+(bench_cursor_context) or one inspector capture (bench_inspector_capture). Run it through the
+desktop harness:
 
   tests/desktop/harness.sh -- bench/run_cursor_context_bench.py build/bench/bench_cursor_context [RUNS]
+  tests/desktop/harness.sh -- bench/run_cursor_context_bench.py build/bench/bench_inspector_capture 10
 """
 
 import json
