@@ -4,12 +4,15 @@
 
 namespace tavrel {
 
-// The settings window "main". Closing it only hides it: the application keeps running.
+struct SettingsEnvironment;
+
+// The settings window "main": onboarding or the tabs. Closing it only hides it: the application
+// keeps running.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SettingsWindow(QWidget* parent = nullptr);
+    explicit SettingsWindow(SettingsEnvironment& environment, QWidget* parent = nullptr);
 };
 
 } // namespace tavrel

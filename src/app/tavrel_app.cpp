@@ -3,11 +3,14 @@
 #include "app/settings_window.h"
 #include "credentials/api_key_health.h"
 #include "credentials/auth_manager.h"
+#include "feedback/bundled_resources.h"
 #include "feedback/sound_effect_player.h"
 #include "platform/compositing_manager.h"
 #include "platform/launch_at_login_service.h"
 #include "settings/app_configuration_model.h"
 #include "transcription/legacy_settings_migration.h"
+
+#include <QApplication>
 
 namespace tavrel {
 
@@ -34,16 +37,20 @@ AppDelegate::Collaborators delegateCollaborators(SettingsStore& userDefaults,
 } // namespace
 
 TavrelApp::TavrelApp(SettingsStore& userDefaults)
-    : m_userDefaults(userDefaults), m_shell([] { return std::make_unique<SettingsWindow>(); }),
+    : m_userDefaults(userDefaults),
+      m_shell([this] { return std::make_unique<SettingsWindow>(m_settingsEnvironment); }),
       m_delegate(delegateCollaborators(userDefaults, m_shell)),
       m_statusItem(userDefaults, [this] { m_delegate.showMainWindow(); }),
-      m_shortcuts(userDefaults),
+      m_shortcuts(userDefaults), m_settingsEnvironment{userDefaults, m_shortcuts,
+                                                       AppConfigurationModel::shared(),
+                                                       APIKeyHealth::shared()},
       m_indicator(Clock::system(), ActiveWindowLocator::system(), CompositingManager::system()),
       m_recorder(AudioHardware::system()), m_pasteService(PasteAtCursorService::standard()),
       m_transcriber(userDefaults, HttpClient::shared()),
       m_coordinator(m_shortcuts, m_indicator, *m_pasteService, m_recorder,
                     SoundEffectPlayer::shared(), m_transcriber, Clock::system(),
                     GlobalKeyboard::system()) {
+    QApplication::setWindowIcon(menuBarIcon());
     mirrorLoginItemStatus();
     m_coordinator.start();
 }

@@ -7,6 +7,7 @@
 #include "feedback/indicator_panel_controller.h"
 #include "insertion/paste_at_cursor_service.h"
 #include "session/app_runtime_coordinator.h"
+#include "settings/settings_environment.h"
 #include "shortcuts/shortcuts.h"
 #include "transcription/transcription_entry.h"
 
@@ -40,6 +41,7 @@ private:
     AppDelegate m_delegate;
     StatusItem m_statusItem;
     Shortcuts m_shortcuts;
+    SettingsEnvironment m_settingsEnvironment;
     IndicatorPanelController m_indicator;
     AudioRecordingService m_recorder;
     std::unique_ptr<PasteAtCursorService> m_pasteService;

@@ -1,8 +1,11 @@
 #include "settings/app_configuration_model.h"
 
 #include "core/log.h"
+#include "core/main_thread.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <utility>
 
 namespace tavrel {
 
@@ -14,7 +17,8 @@ AppConfigurationModel::AppConfigurationModel(MicrophonePermissionService microph
                                              AccessibilityPermissionService accessibility,
                                              QObject* parent)
     : QObject(parent), m_microphone(microphone), m_accessibility(accessibility) {
-    refresh();
+    m_reader.setMaxThreadCount(1);
+    apply(read(m_microphone, m_accessibility));
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
@@ -22,6 +26,10 @@ AppConfigurationModel::AppConfigurationModel(MicrophonePermissionService microph
                         refresh();
                 });
     }
+}
+
+AppConfigurationModel::~AppConfigurationModel() {
+    m_reader.waitForDone();
 }
 
 AppConfigurationModel& AppConfigurationModel::shared() {
@@ -46,16 +54,44 @@ void AppConfigurationModel::setAccessibilityGranted(bool granted) {
 }
 
 void AppConfigurationModel::refresh() {
-    const bool microphone =
-        m_microphone.authorizationStatus() == MicrophoneAuthorizationStatus::authorized;
-    const bool accessibility = m_accessibility.isTrusted();
+    if (m_isRefreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    startRead();
+}
+
+void AppConfigurationModel::startRead() {
+    m_isRefreshing = true;
+    QPointer<AppConfigurationModel> self(this);
+    m_reader.start([self, microphone = m_microphone, accessibility = m_accessibility] {
+        const Reading reading = read(microphone, accessibility);
+        postToMain([self, reading] {
+            if (!self)
+                return;
+            self->m_isRefreshing = false;
+            self->apply(reading);
+            if (std::exchange(self->m_refreshAgain, false))
+                self->startRead();
+        });
+    });
+}
+
+AppConfigurationModel::Reading
+AppConfigurationModel::read(const MicrophonePermissionService& microphone,
+                            const AccessibilityPermissionService& accessibility) {
+    return {microphone.authorizationStatus() == MicrophoneAuthorizationStatus::authorized,
+            accessibility.isTrusted()};
+}
+
+void AppConfigurationModel::apply(Reading reading) {
     const auto text = [](bool flag) {
         return flag ? QStringLiteral("true") : QStringLiteral("false");
     };
-    log.info(
-        QStringLiteral("micGranted=%1 axGranted=%2").arg(text(microphone), text(accessibility)));
-    setMicrophoneGranted(microphone);
-    setAccessibilityGranted(accessibility);
+    log.info(QStringLiteral("micGranted=%1 axGranted=%2")
+                 .arg(text(reading.microphone), text(reading.accessibility)));
+    setMicrophoneGranted(reading.microphone);
+    setAccessibilityGranted(reading.accessibility);
 }
 
 } // namespace tavrel

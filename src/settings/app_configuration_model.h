@@ -4,10 +4,12 @@
 #include "platform/microphone_permission_service.h"
 
 #include <QObject>
+#include <QThreadPool>
 
 namespace tavrel {
 
-// The one observable pair of permission flags; observers hear only real changes.
+// The one observable pair of permission flags; observers hear only real changes. The reads can
+// be slow (sound server, accessibility bus), so refresh() runs them off the main thread.
 class AppConfigurationModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool microphoneGranted READ microphoneGranted WRITE setMicrophoneGranted NOTIFY
@@ -16,9 +18,12 @@ class AppConfigurationModel : public QObject {
                    NOTIFY accessibilityGrantedChanged)
 
 public:
-    // Reads both permissions at once and again whenever the application becomes active.
+    // Reads both permissions at once (before any window shows) and refreshes whenever the
+    // application becomes active.
     AppConfigurationModel(MicrophonePermissionService microphone,
                           AccessibilityPermissionService accessibility, QObject* parent = nullptr);
+
+    ~AppConfigurationModel() override;
 
     static AppConfigurationModel& shared();
 
@@ -32,17 +37,34 @@ public:
         return m_accessibility;
     }
 
+    // Reads both permissions on a worker thread and sets the flags on the main thread. A refresh
+    // asked for while one runs starts once that one is done.
     void refresh();
+    bool isRefreshing() const { return m_isRefreshing; }
 
 Q_SIGNALS:
     void microphoneGrantedChanged(bool granted);
     void accessibilityGrantedChanged(bool granted);
 
 private:
+    struct Reading {
+        bool microphone = false;
+        bool accessibility = false;
+    };
+
+    static Reading read(const MicrophonePermissionService& microphone,
+                        const AccessibilityPermissionService& accessibility);
+    void apply(Reading reading);
+    void startRead();
+
     bool m_microphoneGranted = false;
     bool m_accessibilityGranted = false;
     MicrophonePermissionService m_microphone;
     AccessibilityPermissionService m_accessibility;
+    bool m_isRefreshing = false;
+    bool m_refreshAgain = false;
+    // One reader at a time; waited for on destruction so no read outlives the services.
+    QThreadPool m_reader;
 };
 
 } // namespace tavrel

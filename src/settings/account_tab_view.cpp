@@ -1,0 +1,13 @@
+#include "settings/account_tab_view.h"
+
+#include "settings/section_box.h"
+
+#include <QVBoxLayout>
+
+namespace tavrel {
+
+AccountTabView::AccountTabView(SettingsEnvironment&, QWidget* parent) : SettingsTabPage(parent) {
+    cards()->addWidget(new SectionBox(this));
+}
+
+} // namespace tavrel

@@ -1,0 +1,16 @@
+#include "settings/settings_tab_page.h"
+
+#include "settings/layout_metrics.h"
+
+#include <QVBoxLayout>
+
+namespace tavrel {
+
+SettingsTabPage::SettingsTabPage(QWidget* parent)
+    : QWidget(parent), m_cards(new QVBoxLayout(this)) {
+    m_cards->setContentsMargins(defaultPadding, 0, defaultPadding, defaultPadding);
+    m_cards->setSpacing(defaultPadding);
+    m_cards->setAlignment(Qt::AlignTop);
+}
+
+} // namespace tavrel

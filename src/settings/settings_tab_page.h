@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace tavrel {
+
+// A settings tab: a vertical stack of cards with the default padding on the leading, trailing
+// and bottom edges and none on top.
+class SettingsTabPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SettingsTabPage(QWidget* parent = nullptr);
+
+    // Cards go here, top to bottom.
+    QVBoxLayout* cards() const { return m_cards; }
+
+private:
+    QVBoxLayout* m_cards;
+};
+
+} // namespace tavrel

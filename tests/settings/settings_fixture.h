@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/settings_store.h"
+#include "credentials/api_key_health.h"
+#include "platform/linux/curl_http_client.h"
+#include "settings/app_configuration_model.h"
+#include "settings/settings_environment.h"
+#include "shortcuts/shortcuts.h"
+#include "support/imitation_server.h"
+#include "support/platform/in_memory_accessibility_trust.h"
+#include "support/platform/in_memory_microphone_authorization.h"
+
+#include <QTest>
+#include <memory>
+
+namespace tavrel::testing {
+
+// The settings window's collaborators in memory; key checks go to a local imitation server.
+struct SettingsFixture {
+    explicit SettingsFixture(bool microphoneGranted = false, bool accessibilityGranted = false)
+        : model(makeModel(microphoneGranted, accessibilityGranted)) {}
+
+    // Changes what the platform reports and waits until the model has read it.
+    void grant(bool microphoneGranted, bool accessibilityGranted) {
+        report(microphoneGranted, accessibilityGranted);
+        model->refresh();
+        QTRY_VERIFY(!model->isRefreshing());
+    }
+
+    void report(bool microphoneGranted, bool accessibilityGranted) {
+        microphone.currentStatus = microphoneGranted ? MicrophoneAuthorizationStatus::authorized
+                                                     : MicrophoneAuthorizationStatus::denied;
+        trust.trusted = accessibilityGranted;
+    }
+
+    std::unique_ptr<AppConfigurationModel> makeModel(bool microphoneGranted,
+                                                     bool accessibilityGranted) {
+        report(microphoneGranted, accessibilityGranted);
+        return std::make_unique<AppConfigurationModel>(MicrophonePermissionService(microphone),
+                                                       AccessibilityPermissionService(trust));
+    }
+
+    void completeOnboarding(bool completed = true) {
+        defaults->setValue(QStringLiteral("ui.hasCompletedOnboarding"), completed);
+    }
+
+    std::unique_ptr<SettingsStore> defaults = SettingsStore::inMemory();
+    InMemoryMicrophoneAuthorization microphone;
+    InMemoryAccessibilityTrust trust;
+    std::unique_ptr<AppConfigurationModel> model;
+    ImitationServer server;
+    CurlHttpClient client;
+    APIKeyHealth keyHealth{client, {.elevenLabs = server.url(), .mistral = server.url()}};
+    Shortcuts shortcuts{*defaults};
+    SettingsEnvironment environment{*defaults, shortcuts, *model, keyHealth};
+};
+
+} // namespace tavrel::testing

@@ -1,0 +1,125 @@
+#include "settings/content_view.h"
+#include "settings/inline_editable_text.h"
+#include "settings/inline_input_field.h"
+#include "settings/onboarding_completion_view.h"
+#include "settings/onboarding_view.h"
+#include "settings/row_delete_button.h"
+#include "settings/section_box.h"
+#include "settings/tabs_view.h"
+#include "settings_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace tavrel;
+using namespace tavrel::testing;
+
+namespace {
+
+QPalette darkPalette() {
+    QPalette palette;
+    const QColor window(0x1f, 0x1f, 0x22), text(0xe8, 0xe8, 0xea), base(0x2a, 0x2a, 0x2e);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, base);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0xe8, 0xe8, 0xea, 0x90));
+    return palette;
+}
+
+qreal lightness(const QImage& image, QPoint point) {
+    return QColor(image.pixel(point)).lightnessF();
+}
+
+} // namespace
+
+// Renders each state of the settings window in the light and the dark palette, saves the
+// pictures for a reviewer, and checks that the dark one really is dark.
+class TestSettingsScreenshots : public QObject {
+    Q_OBJECT
+
+private:
+    QString m_folder = QStringLiteral(TAVREL_SCREENSHOT_DIR);
+
+    QImage save(QWidget& widget, const QString& name) {
+        QCoreApplication::processEvents();
+        const QImage image = widget.grab().toImage();
+        const QString path = m_folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        if (!image.save(path))
+            qWarning("could not save %s", qPrintable(path));
+        qInfo("screenshot: %s", qPrintable(path));
+        return image;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QDir().mkpath(m_folder); }
+
+    void states_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void states() {
+        QFETCH(bool, dark);
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+
+        SettingsFixture f(true, false);
+        ContentView onboarding(f.environment, Tabs::home);
+        onboarding.resize(720, 560);
+        onboarding.show();
+        const QImage onboardingImage = save(onboarding, QStringLiteral("onboarding") + suffix);
+        QCOMPARE(lightness(onboardingImage, {5, 5}) < 0.3, dark);
+
+        f.grant(true, true);
+        QVERIFY(onboarding.onboardingView()->completionSheet());
+        save(*onboarding.onboardingView()->completionSheet(),
+             QStringLiteral("onboarding-complete") + suffix);
+
+        SettingsFixture t(false, false);
+        t.completeOnboarding();
+        t.defaults->setData(QStringLiteral("experimental.smartPasteHints"),
+                            R"([{"kind":"monacoScreenReaderMode","place":"Code"}])");
+        ContentView tabs(t.environment, Tabs::home);
+        tabs.resize(760, 580);
+        tabs.show();
+        tabs.tabsView()->selectTab(Tabs::dictionary);
+        const QImage tabsImage = save(tabs, QStringLiteral("tabs-with-banner") + suffix);
+        QCOMPARE(lightness(tabsImage, {tabsImage.width() - 20, tabsImage.height() - 20}) < 0.3,
+                 dark);
+
+        QWidget gallery;
+        gallery.resize(520, 260);
+        auto* cards = new QVBoxLayout(&gallery);
+        auto* titled = new SectionBoxWithTitle(QStringLiteral("Controls"),
+                                               QStringLiteral("A caption below the content"));
+        auto* row = new QHBoxLayout;
+        row->addWidget(new InlineEditableText(QStringLiteral("Editable label"), gallery.font(),
+                                              QStringLiteral("Click to rename")));
+        row->addWidget(new RowDeleteButton(QStringLiteral("Delete")));
+        row->addStretch();
+        titled->contentLayout()->addLayout(row);
+        titled->contentLayout()->addWidget(
+            new InlineInputField(QStringLiteral("Add a word"),
+                                 {.systemImage = QStringLiteral("book"), .expandToFill = true}));
+        titled->contentLayout()->addWidget(new InlineInputField(
+            QStringLiteral("Light field"), {.width = 200, .style = TavrelInputFieldStyle::light}));
+        cards->addWidget(titled);
+        cards->addWidget(new SectionBox);
+        gallery.show();
+        save(gallery, QStringLiteral("controls") + suffix);
+    }
+};
+
+QTEST_MAIN(TestSettingsScreenshots)
+#include "tst_settings_screenshots.moc"
