@@ -158,8 +158,15 @@ def bring_forward(tavrel, other):
     return window
 
 
+def set_default_source(name):
+    subprocess.run(["pactl", "set-default-source", name], check=True, timeout=10)
+
+
 def first_launch(tray, other):
     # Onboarding incomplete: regular policy, the window surfaces at launch, tray icon shown.
+    # The microphone is missing, so onboarding shows its steps rather than the window-modal
+    # completion sheet, which would keep the window from closing.
+    set_default_source("tavrel_speaker.monitor")
     tavrel = Tavrel("first-launch")
     icons = wait_for(lambda: tavrel.tray_icons(tray), "the tray icon in the tray host", fail)
     if [desktop.window_name(icon) for icon in icons] != ["Tavrel"]:
@@ -192,6 +199,7 @@ def first_launch(tray, other):
     if tavrel.policy_lines() != [f"fr.tavrel.vivazid.tavrelApp: {REGULAR}"]:
         fail(f"unexpected policy changes: {tavrel.policy_lines()}")
     tavrel.stop()
+    set_default_source("tavrel_mic")
     print("first launch (regular policy, tray icon, close, bring forward, reopen): ok")
 
 
