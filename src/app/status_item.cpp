@@ -2,6 +2,7 @@
 
 #include "core/settings_store.h"
 #include "feedback/bundled_resources.h"
+#include "shortcuts/shortcut_registration_state.h"
 
 #include <QApplication>
 
@@ -11,11 +12,14 @@ namespace {
 const QString showMenuBarExtraKey = QStringLiteral("showMenuBarExtra");
 }
 
-StatusItem::StatusItem(SettingsStore& userDefaults, std::function<void()> openSettings,
-                       QObject* parent)
-    : QObject(parent), m_userDefaults(userDefaults) {
+StatusItem::StatusItem(SettingsStore& userDefaults,
+                       const ShortcutRegistrationState& shortcutRegistration,
+                       std::function<void()> openSettings, QObject* parent)
+    : QObject(parent), m_userDefaults(userDefaults), m_shortcutRegistration(shortcutRegistration) {
     m_icon.setIcon(menuBarIcon());
-    m_icon.setToolTip(QStringLiteral("Tavrel"));
+    updateToolTip();
+    connect(&m_shortcutRegistration, &ShortcutRegistrationState::changed, this,
+            &StatusItem::updateToolTip);
     connect(m_menu.addAction(QStringLiteral("Quit")), &QAction::triggered, qApp,
             &QApplication::quit);
     m_icon.setContextMenu(&m_menu);
@@ -29,6 +33,12 @@ StatusItem::StatusItem(SettingsStore& userDefaults, std::function<void()> openSe
             updateVisibility();
     });
     updateVisibility();
+}
+
+void StatusItem::updateToolTip() {
+    const QString problem = m_shortcutRegistration.problemText();
+    m_icon.setToolTip(problem.isEmpty() ? QStringLiteral("Tavrel")
+                                        : QStringLiteral("Tavrel\n") + problem);
 }
 
 void StatusItem::updateVisibility() {

@@ -39,9 +39,9 @@ private:
     SettingsStore& m_userDefaults;
     QtApplicationShell m_shell;
     AppDelegate m_delegate;
-    StatusItem m_statusItem;
     Shortcuts m_shortcuts;
     SettingsEnvironment m_settingsEnvironment;
+    StatusItem m_statusItem;
     IndicatorPanelController m_indicator;
     AudioRecordingService m_recorder;
     std::unique_ptr<PasteAtCursorService> m_pasteService;

@@ -62,6 +62,22 @@ void GlobalKeyboard::removeModifierFlagsMonitor(Reference monitor) {
         stopWatchingModifiers();
 }
 
+GlobalKeyboard::Reference GlobalKeyboard::addKeyDownMonitor(KeyDownHandler handler) {
+    const Reference reference = ++m_lastReference;
+    // Installed before watching starts: a key already down is reported from inside the start.
+    m_keyDownMonitors.emplace(reference, std::move(handler));
+    if (m_keyDownMonitors.size() == 1 && !startWatchingKeyDowns()) {
+        m_keyDownMonitors.erase(reference);
+        return 0;
+    }
+    return reference;
+}
+
+void GlobalKeyboard::removeKeyDownMonitor(Reference monitor) {
+    if (m_keyDownMonitors.erase(monitor) && m_keyDownMonitors.empty())
+        stopWatchingKeyDowns();
+}
+
 void GlobalKeyboard::grabbedKeyPressed(quint16 keyCode, quint32 modifiers) {
     for (auto& [reference, registration] : m_registrations) {
         if (registration.keyCode != keyCode || registration.modifiers != modifiers)
@@ -93,6 +109,17 @@ void GlobalKeyboard::modifierFlagsChanged(quint64 flags) {
         const auto it = m_flagMonitors.find(reference);
         if (it != m_flagMonitors.end())
             it->second(flags);
+    }
+}
+
+void GlobalKeyboard::nonModifierKeyWentDown() {
+    std::vector<Reference> monitors;
+    for (const auto& [reference, handler] : m_keyDownMonitors)
+        monitors.push_back(reference);
+    for (const Reference reference : monitors) {
+        const auto it = m_keyDownMonitors.find(reference);
+        if (it != m_keyDownMonitors.end())
+            it->second();
     }
 }
 

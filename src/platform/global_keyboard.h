@@ -49,7 +49,8 @@ inline constexpr quint64 command = 1ull << 20;
 
 // Keys pressed while any application is frontmost: registered hot keys (a stored key code with
 // a hot-key modifier mask: command 0x0100, shift 0x0200, option 0x0800, control 0x1000) and
-// the held modifiers. It never reports any other key. Main thread only; handlers are called
+// the held modifiers. Other keys are never named: while asked, it reports only that some key
+// other than a modifier or lock key went down. Main thread only; handlers are called
 // synchronously from the event loop.
 class GlobalKeyboard : public QObject {
     Q_OBJECT
@@ -58,6 +59,7 @@ public:
     // Returns HotKeyStatus::noError when it takes the event, eventNotHandled to pass it on.
     using HotKeyHandler = std::function<int(const HotKeyEvent&)>;
     using ModifierFlagsHandler = std::function<void(quint64 flags)>;
+    using KeyDownHandler = std::function<void()>;
     // 0 is never a valid reference or token.
     using Reference = quint64;
 
@@ -79,6 +81,13 @@ public:
     Reference addModifierFlagsMonitor(ModifierFlagsHandler handler);
     void removeModifierFlagsMonitor(Reference monitor);
 
+    // Reports that a key other than a modifier or lock key went down (never which one), also
+    // for such a key already down when watching begins, possibly from inside this call; 0 when
+    // this desktop cannot see it. Meant for short spans: the keyboard is watched only while
+    // some monitor is installed.
+    Reference addKeyDownMonitor(KeyDownHandler handler);
+    void removeKeyDownMonitor(Reference monitor);
+
 protected:
     // Takes the key with these modifiers for Tavrel alone; a HotKeyStatus.
     virtual int grabKey(quint16 keyCode, quint32 modifiers) = 0;
@@ -86,12 +95,16 @@ protected:
     // Starts delivering modifierFlagsChanged; false when this desktop cannot.
     virtual bool startWatchingModifiers() = 0;
     virtual void stopWatchingModifiers() = 0;
+    // Starts delivering nonModifierKeyWentDown; false when this desktop cannot.
+    virtual bool startWatchingKeyDowns() = 0;
+    virtual void stopWatchingKeyDowns() = 0;
 
     // What a backend reports. A press of a key already down is an auto-repeat and is dropped;
     // a release matches the key's press whatever modifiers are still held.
     void grabbedKeyPressed(quint16 keyCode, quint32 modifiers);
     void grabbedKeyReleased(quint16 keyCode);
     void modifierFlagsChanged(quint64 flags);
+    void nonModifierKeyWentDown();
     // Offers the event to the handlers; the status of the one that took it, else
     // eventNotHandled.
     int dispatch(const HotKeyEvent& event);
@@ -112,6 +125,7 @@ private:
     std::map<Reference, HandlerEntry> m_handlers;
     std::map<Reference, Registration> m_registrations;
     std::map<Reference, ModifierFlagsHandler> m_flagMonitors;
+    std::map<Reference, KeyDownHandler> m_keyDownMonitors;
 };
 
 } // namespace tavrel

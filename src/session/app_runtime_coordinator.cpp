@@ -1,5 +1,6 @@
 #include "session/app_runtime_coordinator.h"
 
+#include "core/log.h"
 #include "core/main_thread.h"
 #include "session/user_facing_message.h"
 #include "shortcuts/carbon_hot_key_monitor.h"
@@ -16,6 +17,11 @@ namespace {
 const QString shortcutCaptureStateDidChange = QStringLiteral("shortcutCapture.stateDidChange");
 const QString isCapturingKey = QStringLiteral("shortcutCapture.isCapturing");
 constexpr quint16 escapeKeyCode = 53;
+
+const Logger& log() {
+    static const Logger logger("AppRuntimeCoordinator");
+    return logger;
+}
 
 } // namespace
 
@@ -37,17 +43,23 @@ void AppRuntimeCoordinator::start() {
     if (m_toggleRecordingMonitor)
         return;
     wireRecordingCallbacks();
+    auto& registrations = m_shortcuts.registrationState();
     m_toggleRecordingMonitor = std::make_unique<UnifiedShortcutMonitor>(
         m_shortcuts.toggleRecording(), weakly([](auto& self) { self.handleTogglePressed(); }),
         nullptr, m_keyboard);
+    m_toggleRecordingMonitor->publishRegistrationTo(registrations);
     m_toggleRecordingMonitor->start();
     m_holdToSpeakMonitor = std::make_unique<UnifiedShortcutMonitor>(
         m_shortcuts.holdToSpeak(), weakly([](auto& self) { self.handleHoldToSpeakPressed(); }),
         weakly([](auto& self) { self.handleHoldToSpeakReleased(); }), m_keyboard);
+    m_holdToSpeakMonitor->setOnChordBroken(
+        weakly([](auto& self) { self.handleHoldToSpeakChordBroken(); }));
+    m_holdToSpeakMonitor->publishRegistrationTo(registrations);
     m_holdToSpeakMonitor->start();
     m_retryLastRecordingMonitor = std::make_unique<UnifiedShortcutMonitor>(
         m_shortcuts.retryLastRecording(), weakly([](auto& self) { self.handleRetryPressed(); }),
         nullptr, m_keyboard);
+    m_retryLastRecordingMonitor->publishRegistrationTo(registrations);
     m_retryLastRecordingMonitor->start();
     m_escapeHotKeyMonitor = std::make_unique<CarbonHotKeyMonitor>(
         [] {
@@ -131,8 +143,22 @@ void AppRuntimeCoordinator::handleRetryPressed() {
     });
 }
 
+// A hold chord that turned out to be part of a longer shortcut (Ctrl+Alt+T) was never meant
+// for dictation: its session ends as Escape ends it, before anything is sent or pasted.
+void AppRuntimeCoordinator::handleHoldToSpeakChordBroken() {
+    if (!m_isHoldToSpeakActive || m_sessionState.state != State::listening)
+        return;
+    m_isHoldToSpeakActive = false;
+    log().notice(QStringLiteral("Hold-to-speak chord broken by another key: session abandoned"));
+    abandonListeningSession();
+}
+
 void AppRuntimeCoordinator::handleEscapePressed() {
     m_isHoldToSpeakActive = false;
+    abandonListeningSession();
+}
+
+void AppRuntimeCoordinator::abandonListeningSession() {
     if (m_sessionState.state != State::listening)
         return;
     if (m_pendingTranscription) {
@@ -290,7 +316,11 @@ void AppRuntimeCoordinator::playStartSoundOnce() {
     if (m_hasPlayedStartSound)
         return;
     m_hasPlayedStartSound = true;
-    postToMain(weakly([](AppRuntimeCoordinator& self) { self.m_cues.playStartCue(); }));
+    // A session abandoned before the cue's turn came plays none.
+    postToMain(weakly([](AppRuntimeCoordinator& self) {
+        if (self.m_sessionState.state == State::listening)
+            self.m_cues.playStartCue();
+    }));
 }
 
 QCoro::Task<void> AppRuntimeCoordinator::retryLastRecording(WeakSelf weak, QByteArray audio,

@@ -58,6 +58,7 @@ public:
     void handleTogglePressed();
     void handleHoldToSpeakPressed();
     void handleHoldToSpeakReleased();
+    void handleHoldToSpeakChordBroken();
     void handleRetryPressed();
     void handleEscapePressed();
     void handleShortcutCaptureChange(const Notification& notification);
@@ -80,6 +81,7 @@ private:
         };
     }
 
+    void abandonListeningSession();
     void suspendShortcutMonitors();
     void resumeShortcutMonitors();
     void startListening();

@@ -22,11 +22,14 @@ ShortcutModifiers heldModifiers(quint64 flags) {
 } // namespace
 
 ModifierFlagsMonitor::ModifierFlagsMonitor(ShortcutModifiers targetModifiers, Action onKeyDown,
-                                           Action onKeyUp, GlobalKeyboard& keyboard)
+                                           Action onKeyUp, Action onChordBroken,
+                                           GlobalKeyboard& keyboard)
     : m_targetModifiers(targetModifiers), m_onKeyDown(std::move(onKeyDown)),
-      m_onKeyUp(std::move(onKeyUp)), m_keyboard(&keyboard) {}
+      m_onKeyUp(std::move(onKeyUp)), m_onChordBroken(std::move(onChordBroken)),
+      m_keyboard(&keyboard) {}
 
 ModifierFlagsMonitor::~ModifierFlagsMonitor() {
+    watchOtherKeys(false);
     if (m_token)
         m_keyboard->removeModifierFlagsMonitor(m_token);
 }
@@ -43,6 +46,7 @@ void ModifierFlagsMonitor::stop() {
         m_keyboard->removeModifierFlagsMonitor(m_token);
         m_token = 0;
     }
+    watchOtherKeys(false);
     if (m_isPressed) {
         m_isPressed = false;
         postToMain([action = m_onKeyUp] {
@@ -57,10 +61,28 @@ void ModifierFlagsMonitor::handleFlagsChanged(quint64 flags) {
     if (pressed == m_isPressed)
         return;
     m_isPressed = pressed;
+    m_isBroken = false;
     postToMain([action = pressed ? m_onKeyDown : m_onKeyUp] {
         if (action)
             action();
     });
+    watchOtherKeys(pressed);
+}
+
+void ModifierFlagsMonitor::watchOtherKeys(bool watch) {
+    if (!watch && m_keyDownToken) {
+        m_keyboard->removeKeyDownMonitor(m_keyDownToken);
+        m_keyDownToken = 0;
+    } else if (watch && !m_keyDownToken && m_onChordBroken) {
+        m_keyDownToken = m_keyboard->addKeyDownMonitor([this] { handleOtherKeyDown(); });
+    }
+}
+
+void ModifierFlagsMonitor::handleOtherKeyDown() {
+    if (!m_isPressed || m_isBroken)
+        return;
+    m_isBroken = true;
+    postToMain([action = m_onChordBroken] { action(); });
 }
 
 } // namespace tavrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shortcuts/shortcut_registration_state.h"
 #include "shortcuts/shortcut_store.h"
 
 #include <QObject>
@@ -21,11 +22,14 @@ public:
     ShortcutStore& toggleRecording() { return m_toggleRecording; }
     ShortcutStore& holdToSpeak() { return m_holdToSpeak; }
     ShortcutStore& retryLastRecording() { return m_retryLastRecording; }
+    // Which of the three could not be registered, as the coordinator's monitors publish it.
+    ShortcutRegistrationState& registrationState() { return m_registrationState; }
 
 private:
     ShortcutStore m_toggleRecording;
     ShortcutStore m_holdToSpeak;
     ShortcutStore m_retryLastRecording;
+    ShortcutRegistrationState m_registrationState;
 };
 
 } // namespace tavrel

@@ -36,12 +36,16 @@ void UnifiedShortcutMonitor::refresh() {
     if (!m_isActive || !m_store)
         return;
     const auto shortcut = m_store->shortcut();
-    if (!shortcut)
+    if (!shortcut) {
+        publishRegistration(std::nullopt);
         return;
+    }
     if (shortcut->isModifiersOnly()) {
         m_modifierMonitor = std::make_unique<ModifierFlagsMonitor>(
-            shortcut->modifiers, m_onKeyDown, m_onKeyUp ? m_onKeyUp : [] {}, *m_keyboard);
+            shortcut->modifiers, m_onKeyDown, m_onKeyUp ? m_onKeyUp : [] {}, m_onChordBroken,
+            *m_keyboard);
         m_modifierMonitor->start();
+        publishRegistration(m_modifierMonitor->isWatching() ? std::nullopt : shortcut);
         return;
     }
     // A key code of 65535 without modifiers lands here too, as a key shortcut.
@@ -49,6 +53,13 @@ void UnifiedShortcutMonitor::refresh() {
         [armed = *shortcut] { return std::optional<Shortcut>(armed); }, m_onKeyDown, m_onKeyUp,
         *m_keyboard);
     m_carbonMonitor->registerHotKey();
+    publishRegistration(m_carbonMonitor->isRegistered() ? std::nullopt : shortcut);
+}
+
+// Stopping publishes nothing: a refusal stays known while shortcuts are paused.
+void UnifiedShortcutMonitor::publishRegistration(const std::optional<Shortcut>& refused) {
+    if (m_registrationState && m_store)
+        m_registrationState->report(*m_store, refused);
 }
 
 void UnifiedShortcutMonitor::teardown() {

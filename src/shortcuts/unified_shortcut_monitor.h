@@ -2,6 +2,7 @@
 
 #include "shortcuts/carbon_hot_key_monitor.h"
 #include "shortcuts/modifier_flags_monitor.h"
+#include "shortcuts/shortcut_registration_state.h"
 #include "shortcuts/shortcut_store.h"
 
 #include <QObject>
@@ -23,6 +24,12 @@ public:
                            GlobalKeyboard& keyboard, QObject* parent = nullptr);
     ~UnifiedShortcutMonitor() override;
 
+    // For a modifier-only shortcut: run when another key goes down while the chord is held.
+    // Takes effect at the next arming.
+    void setOnChordBroken(Action onChordBroken) { m_onChordBroken = std::move(onChordBroken); }
+    // Each arming reports there whether the store's shortcut could be armed.
+    void publishRegistrationTo(ShortcutRegistrationState& state) { m_registrationState = &state; }
+
     bool isActive() const { return m_isActive; }
     // What is armed now, for callers that show or check it.
     const CarbonHotKeyMonitor* carbonMonitor() const { return m_carbonMonitor.get(); }
@@ -35,12 +42,15 @@ public:
 private:
     void refresh();
     void teardown();
+    void publishRegistration(const std::optional<Shortcut>& refused);
     void trackShortcutChanges(quint64 generation);
 
     QPointer<ShortcutStore> m_store;
     Action m_onKeyDown;
     Action m_onKeyUp;
+    Action m_onChordBroken;
     GlobalKeyboard* m_keyboard;
+    QPointer<ShortcutRegistrationState> m_registrationState;
     std::unique_ptr<CarbonHotKeyMonitor> m_carbonMonitor;
     std::unique_ptr<ModifierFlagsMonitor> m_modifierMonitor;
     bool m_isActive = false;

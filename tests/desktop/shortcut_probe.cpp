@@ -1,6 +1,8 @@
 // Arms the three global shortcuts on the real desktop keyboard and reports, one JSON line per
-// event on standard output, what reaches Tavrel. Standard input takes "save <name> <code>:<mods>"
-// and "disable <name>" lines to change a shortcut while armed. Logs go to standard error.
+// event on standard output, what reaches Tavrel, and the registration problem the monitors
+// publish ("ready" carries the one found at start). Standard input takes "save <name>
+// <code>:<mods>" and "disable <name>" lines to change a shortcut while armed. Logs go to standard
+// error.
 //
 //   tavrel_shortcut_probe [--toggle C:M] [--hold C:M] [--retry C:M]
 
@@ -70,14 +72,25 @@ int main(int argc, char** argv) {
                         {QStringLiteral("shortcut"), name}});
             };
         };
-        // Hold to speak alone reports releases, as in the dictation session.
-        const bool reportsRelease = name == QStringLiteral("hold");
+        // Hold to speak alone reports releases and broken chords, as in the dictation session.
+        const bool isHold = name == QStringLiteral("hold");
         monitors.push_back(std::make_unique<UnifiedShortcutMonitor>(
-            *store, event("press"),
-            reportsRelease ? event("release") : UnifiedShortcutMonitor::Action{},
+            *store, event("press"), isHold ? event("release") : UnifiedShortcutMonitor::Action{},
             GlobalKeyboard::system()));
+        if (isHold)
+            monitors.back()->setOnChordBroken(event("broken"));
+        monitors.back()->publishRegistrationTo(shortcuts.registrationState());
         monitors.back()->start();
     }
+    // What the monitors published when arming; "ready" carries the state after the start.
+    const auto registration = [&shortcuts](const char* event) {
+        return [&shortcuts, event] {
+            report({{QStringLiteral("event"), QString::fromLatin1(event)},
+                    {QStringLiteral("problem"), shortcuts.registrationState().problemText()}});
+        };
+    };
+    QObject::connect(&shortcuts.registrationState(), &ShortcutRegistrationState::changed, &app,
+                     registration("registration"));
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
@@ -104,8 +117,6 @@ int main(int argc, char** argv) {
         });
     });
 
-    QTimer::singleShot(0, &app, [] {
-        report({{QStringLiteral("event"), QStringLiteral("ready")}});
-    });
+    QTimer::singleShot(0, &app, registration("ready"));
     return app.exec();
 }

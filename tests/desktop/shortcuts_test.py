@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Global shortcuts on a real X server: grabs, auto-repeat, modifier chords, refused grabs.
+"""Global shortcuts on a real X server: grabs, auto-repeat, modifier chords and the keys that
+break them, refused grabs and the registration problem they publish.
 
 Run through harness.sh with the shortcut probe's path as the only argument. Keys are pressed
 with XTest (xdotool), as a user's keyboard would press them.
@@ -41,7 +42,9 @@ class Probe:
         self.log = []
         threading.Thread(target=self.read_events, daemon=True).start()
         threading.Thread(target=self.read_log, daemon=True).start()
-        self.expect({"event": "ready"})
+        ready = self.next_event()
+        require(ready.get("event") == "ready", f"expected ready, got {ready}")
+        self.problem = ready["problem"]
 
     def read_events(self):
         for line in self.process.stdout:
@@ -53,13 +56,17 @@ class Probe:
             self.log.append(line.rstrip("\n"))
             print(f"probe: {line}", end="", file=sys.stderr)
 
+    def next_event(self):
+        try:
+            got = self.events.get(timeout=WAIT_SECONDS)
+        except queue.Empty:
+            raise CheckFailed("timed out waiting for an event") from None
+        require(got is not None, "the probe ended")
+        return got
+
     def expect(self, *wanted):
         for event in wanted:
-            try:
-                got = self.events.get(timeout=WAIT_SECONDS)
-            except queue.Empty:
-                raise CheckFailed(f"timed out waiting for {event}") from None
-            require(got is not None, f"the probe ended before {event}")
+            got = self.next_event()
             require(got == event, f"expected {event}, got {got}")
 
     def expect_quiet(self):
@@ -91,6 +98,10 @@ def release(name):
     return {"event": "release", "shortcut": name}
 
 
+def broken(name):
+    return {"event": "broken", "shortcut": name}
+
+
 def check_held_key_shortcut_fires_once(probe):
     hold("alt+space")
     probe.expect(press("toggle"))
@@ -102,15 +113,42 @@ def check_modifier_chord(probe):
     probe.expect_quiet()
     xdotool("keydown", "alt")
     probe.expect(press("hold"))
-    xdotool("key", "a")  # other keys neither press nor release the chord
+    # Lock keys neither break, press nor release the chord (each pressed twice: back as before).
+    xdotool("key", "Caps_Lock", "Num_Lock", "Caps_Lock", "Num_Lock")
+    probe.expect_quiet()
+    # Another key breaks the held chord, once per hold; it neither presses nor releases it.
+    xdotool("key", "a")
+    probe.expect(broken("hold"))
+    xdotool("key", "b")
+    probe.expect_quiet()
     xdotool("keydown", "shift")
     probe.expect(release("hold"))
     xdotool("keyup", "shift")
     probe.expect(press("hold"))
+    xdotool("key", "a")
+    probe.expect(broken("hold"))
     xdotool("keyup", "alt")
     probe.expect(release("hold"))
     xdotool("keyup", "ctrl")
     probe.expect_quiet()
+    # Keys pressed while the chord is not held break nothing.
+    xdotool("keydown", "ctrl")
+    xdotool("key", "a")
+    xdotool("keyup", "ctrl")
+    probe.expect_quiet()
+
+
+def check_chord_inside_a_shortcut_is_broken(probe):
+    # As one gesture, the way a desktop's Control+Alt+T reaches the server.
+    xdotool("key", "ctrl+alt+t")
+    probe.expect(press("hold"), broken("hold"), release("hold"))
+    probe.expect_quiet()
+    # A key already down when the chord completes breaks it too.
+    xdotool("keydown", "t")
+    xdotool("keydown", "ctrl", "alt")
+    probe.expect(press("hold"), broken("hold"))
+    xdotool("keyup", "alt", "ctrl", "t")
+    probe.expect(release("hold"))
 
 
 def check_lock_keys_do_not_matter(probe):
@@ -122,6 +160,20 @@ def check_lock_keys_do_not_matter(probe):
         probe.expect(press("hold"), release("hold"))
     finally:
         xdotool("key", "Caps_Lock", "Num_Lock")
+
+
+def check_registration_follows_the_shortcut(program, first):
+    second = Probe(program, "--retry", "12:9")
+    try:
+        require(second.problem != "", "the refused grab is not published")
+        second.send("save toggle 49:4")  # Control-Space is free
+        second.expect({"event": "registration", "problem": ""},
+                      {"event": "changed", "shortcut": "toggle"})
+        second.send("save toggle 49:2")  # Alt+Space again, still held by the first probe
+        second.expect({"event": "registration", "problem": second.problem},
+                      {"event": "changed", "shortcut": "toggle"})
+    finally:
+        second.stop()
 
 
 def check_changed_shortcut_rearms_with_releases(probe):
@@ -138,6 +190,10 @@ def check_changed_shortcut_rearms_with_releases(probe):
 def check_refused_grab_is_logged_and_others_work(program, first):
     second = Probe(program, "--retry", "12:9")  # Super-Shift-Q; toggle is Alt+Space too
     try:
+        require(second.problem == "The Toggle Recording shortcut Alt+Space could not be "
+                                  "registered. Choose another shortcut.",
+                f"the refused grab is not published: {second.problem!r}")
+        require(first.problem == "", f"the first probe reports a problem: {first.problem!r}")
         pattern = re.compile(r"Failed to register hot key \((\d+)\): -9878$")
         deadline = time.monotonic() + WAIT_SECONDS
         while not any(pattern.search(line) for line in second.log):
@@ -167,7 +223,9 @@ def main():
         xdotool("key", "super+shift+d")
         probe.expect(press("retry"))
         check_lock_keys_do_not_matter(probe)
+        check_chord_inside_a_shortcut_is_broken(probe)
         check_refused_grab_is_logged_and_others_work(program, probe)
+        check_registration_follows_the_shortcut(program, probe)
         check_changed_shortcut_rearms_with_releases(probe)
     except CheckFailed as failure:
         print(f"FAIL: {failure}", file=sys.stderr)

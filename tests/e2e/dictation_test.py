@@ -6,7 +6,7 @@ reports and the provider imitation's.
   dictation_test.py <tavrel> <case>
 
 Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Cases: toggle, hold, escape,
-mistral, retry, unauthorized.
+mistral, retry, unauthorized, chord_in_shortcut.
 """
 
 import os
@@ -155,6 +155,29 @@ def case_unauthorized(tavrel):
         require(len(requests) == 1, f"the refused request was sent again: {requests}")
 
 
+def case_chord_in_shortcut(tavrel):
+    """Control+Alt+T, which desktops bind to a terminal, holds the hold-to-speak chord for a
+    moment: that session ends as Escape ends it, so the provider answers nothing for it (an
+    upload begun while the chord was held is dropped unfinished) and nothing is pasted;
+    Control+Alt held and released alone still dictates."""
+    pcm = speech_pcm(SPOKEN)
+    path = TRANSCRIPTION_PATHS["elevenlabs"]
+    with Road(tavrel, "elevenlabs", TRANSCRIPT, snippets=SNIPPETS) as road:
+        field = road.open_field(BEFORE)
+        road.press_keys("ctrl+alt+t")
+        road.tavrel.wait_log("Hold-to-speak chord broken by another key: session abandoned")
+        road.wait_recording(False)
+        require(field.settle() == BEFORE, f"text was inserted: {field.text!r}")
+        dictate_with_hold(road, pcm)
+        check_request(road.imitation.wait_answer(path), "elevenlabs")
+        check_inserted(road, field)
+        road.imitation.drain()
+        events = [line["event"] for line in road.imitation.seen if line.get("path") == path]
+        require(events.count("answered") == 1 and
+                events.count("request") - events.count("abandoned") == 1,
+                f"the broken chord's session completed an upload: {events}")
+
+
 CASES = {
     "toggle": case_toggle,
     "hold": case_hold,
@@ -162,6 +185,7 @@ CASES = {
     "mistral": case_mistral,
     "retry": case_retry,
     "unauthorized": case_unauthorized,
+    "chord_in_shortcut": case_chord_in_shortcut,
 }
 
 

@@ -271,6 +271,10 @@ class Road:
     def press_escape(self):
         run("xdotool", "key", "Escape")
 
+    def press_keys(self, keys):
+        """One gesture, e.g. "ctrl+alt+t": all down in order, then all up."""
+        run("xdotool", "key", keys)
+
     def hold_chord(self):
         run("xdotool", "keydown", *HOLD_KEYS)
 

@@ -25,6 +25,48 @@ constexpr quint64 holdChord = ModifierFlag::control | ModifierFlag::option;
 const InMemoryGlobalKeyboard::Grab toggleGrab{spaceKey, optionMask};
 const InMemoryGlobalKeyboard::Grab escapeGrab{escapeKey, 0};
 
+// How a dictation started by the hold chord ends.
+enum class Outcome { abandoned, stopped, stillListening };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+
+namespace {
+
+// One keyboard step of the chord-broken table.
+void playStep(const QString& step, InMemoryGlobalKeyboard& keyboard) {
+    constexpr quint16 tKey = 17, shiftKey = 56, capsLockKey = 57, numLockKey = 71;
+    constexpr quint32 chordMask = 0x1800;
+    const auto tap = [&](quint16 key, quint32 modifiers) {
+        keyboard.pressKey(key, modifiers);
+        keyboard.releaseKey(key);
+    };
+    if (step == u"control") {
+        keyboard.setModifierFlags(ModifierFlag::control);
+    } else if (step == u"chord") {
+        keyboard.setModifierFlags(holdChord);
+    } else if (step == u"release") {
+        keyboard.setModifierFlags(0);
+    } else if (step == u"T") {
+        tap(tKey, chordMask);
+    } else if (step == u"T already down") {
+        keyboard.setNonModifierKeyHeld(true);
+    } else if (step == u"caps lock") {
+        tap(capsLockKey, chordMask);
+        keyboard.setModifierFlags(holdChord | ModifierFlag::capsLock);
+    } else if (step == u"num lock") {
+        tap(numLockKey, chordMask);
+    } else if (step == u"shift") {
+        keyboard.pressKey(shiftKey, chordMask);
+        keyboard.setModifierFlags(holdChord | ModifierFlag::shift);
+    } else if (step == u"toggle") {
+        tap(spaceKey, optionMask);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    }
+}
+
 void postCaptureState(const QVariant& isCapturing) {
     NotificationHub::defaultHub().post(
         QStringLiteral("shortcutCapture.stateDidChange"),
@@ -132,6 +174,86 @@ private Q_SLOTS:
         settle();
         QCOMPARE(f.state(), State::idle);
         QCOMPARE(f.paste.pasted, QList<QString>{QStringLiteral("held")});
+    }
+
+    // A hold chord that turns out to be part of a longer shortcut (Ctrl+Alt+T) ends its session
+    // as Escape does; lock keys, extra modifiers and toggle-started sessions are unaffected.
+    void aChordBrokenByAnotherKey_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("canWatchKeyDowns");
+        QTest::addColumn<Outcome>("outcome");
+        const auto row = [](const char* name, QStringList steps, Outcome outcome,
+                            bool canWatch = true) {
+            QTest::newRow(name) << steps << canWatch << outcome;
+        };
+        row("a letter while held", {"chord", "T", "release"}, Outcome::abandoned);
+        row("a letter already down", {"T already down", "chord", "release"}, Outcome::abandoned);
+        row("held and released", {"chord", "release"}, Outcome::stopped);
+        row("caps lock while held", {"chord", "caps lock", "release"}, Outcome::stopped);
+        row("num lock while held", {"chord", "num lock", "release"}, Outcome::stopped);
+        // The extra modifier releases the chord, which stops the session as usual.
+        row("an extra modifier", {"chord", "shift", "T", "release"}, Outcome::stopped);
+        row("a letter before the chord", {"control", "T", "chord", "release"}, Outcome::stopped);
+        row("a letter after the release", {"chord", "release", "T"}, Outcome::stopped);
+        row("a toggle-started session", {"toggle", "chord", "T", "release"},
+            Outcome::stillListening);
+        row("no way to see other keys", {"chord", "T", "release"}, Outcome::stopped, false);
+    }
+
+    void aChordBrokenByAnotherKey() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, canWatchKeyDowns);
+        QFETCH(Outcome, outcome);
+        Fixture f;
+        f.keyboard.setCanWatchKeyDowns(canWatchKeyDowns);
+        f.transcriber.script = {QStringLiteral("held")};
+        for (const QString& step : steps) {
+            f.clock.advance(1s);
+            playStep(step, f.keyboard);
+            settle();
+        }
+        QVERIFY(!f.keyboard.isWatchingKeyDowns()); // only while the chord is held
+
+        QCOMPARE(f.recorder.starts, 1);
+        QCOMPARE(f.transcriber.calls.size(), 1);
+        switch (outcome) {
+        case Outcome::abandoned:
+            QCOMPARE(f.state(), State::idle);
+            QCOMPARE(f.recorder.cancels, 1);
+            QVERIFY(f.transcriber.calls[0]->cancelled);
+            QCOMPARE(f.recorder.stops, 0);
+            QCOMPARE(f.cues.stopCues, 0);
+            QCOMPARE(f.indicator.events.last().kind, IndicatorEvent::Kind::hide);
+            QVERIFY(!f.escapeRegistered());
+            QVERIFY(!f.coordinator.lastRecording().audio());
+            break;
+        case Outcome::stopped:
+            QCOMPARE(f.state(), State::idle);
+            QCOMPARE(f.recorder.stops, 1);
+            QCOMPARE(f.cues.stopCues, 1);
+            QCOMPARE(f.paste.pasted, QList<QString>{QStringLiteral("held")});
+            break;
+        case Outcome::stillListening:
+            QCOMPARE(f.state(), State::listening);
+            QCOMPARE(f.recorder.cancels, 0);
+            break;
+        }
+        if (outcome != Outcome::stopped)
+            QVERIFY(f.paste.pasted.isEmpty());
+    }
+
+    // The whole gesture reaches Tavrel at once: the start cue's turn comes after the break.
+    void aChordBrokenWithinOneTurnPlaysNoCue() {
+        Fixture f;
+        playStep(QStringLiteral("chord"), f.keyboard);
+        playStep(QStringLiteral("T"), f.keyboard);
+        playStep(QStringLiteral("release"), f.keyboard);
+        settle();
+        QCOMPARE(f.state(), State::idle);
+        QCOMPARE(f.recorder.cancels, 1);
+        QCOMPARE(f.cues.startCues, 0);
+        QCOMPARE(f.cues.stopCues, 0);
+        QVERIFY(f.paste.pasted.isEmpty());
     }
 
     void theRetryShortcutArmsWhenSaved() {

@@ -6,6 +6,7 @@
 #include "support/platform/in_memory_global_keyboard.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tavrel;
@@ -170,6 +171,49 @@ private Q_SLOTS:
         QCOMPARE(toggle.down, 0);
     }
 
+    void refusedShortcutsArePublishedUntilReArmedElsewhere() {
+        InMemoryGlobalKeyboard keyboard;
+        keyboard.holdElsewhere(space, optionMask);
+        keyboard.setCanWatchModifiers(false);
+        auto defaults = SettingsStore::inMemory();
+        Shortcuts shortcuts(*defaults);
+        ShortcutRegistrationState& state = shortcuts.registrationState();
+        QSignalSpy changes(&state, &ShortcutRegistrationState::changed);
+        std::vector<std::unique_ptr<UnifiedShortcutMonitor>> monitors;
+        for (ShortcutStore* store : {&shortcuts.toggleRecording(), &shortcuts.holdToSpeak(),
+                                     &shortcuts.retryLastRecording()}) {
+            monitors.push_back(std::make_unique<UnifiedShortcutMonitor>(
+                *store, [] {}, [] {}, keyboard));
+            monitors.back()->publishRegistrationTo(state);
+            monitors.back()->start();
+        }
+        QCOMPARE(state.refusedShortcut(shortcuts.toggleRecording()), optionSpace);
+        QCOMPARE(state.refusedShortcut(shortcuts.holdToSpeak()), Shortcuts::defaultHoldToSpeak());
+        QCOMPARE(state.refusedShortcut(shortcuts.retryLastRecording()), std::nullopt);
+        QCOMPARE(state.problemText(),
+                 QStringLiteral("The Toggle Recording shortcut Alt+Space and the Hold to Speak "
+                                "shortcut Ctrl+Alt could not be registered. Choose other "
+                                "shortcuts."));
+        QCOMPARE(changes.size(), 2);
+
+        // Paused monitors keep the refusal known; the same result again notifies nobody.
+        monitors[0]->stop();
+        monitors[0]->start();
+        QCOMPARE(changes.size(), 2);
+
+        shortcuts.holdToSpeak().save(commandShiftD);
+        runPendingTasks();
+        QCOMPARE(state.refusedShortcut(shortcuts.holdToSpeak()), std::nullopt);
+        QCOMPARE(state.problemText(), QStringLiteral("The Toggle Recording shortcut Alt+Space "
+                                                     "could not be registered. Choose another "
+                                                     "shortcut."));
+        shortcuts.toggleRecording().disable();
+        runPendingTasks();
+        QVERIFY(!state.hasRefusals());
+        QCOMPARE(state.problemText(), QString());
+        QCOMPARE(changes.size(), 4);
+    }
+
     void sameShortcutTwiceInOneProcessFailsTheSecond() {
         InMemoryGlobalKeyboard keyboard;
         CarbonHotKeyMonitor first([] { return std::optional<Shortcut>(optionSpace); }, [] {}, {},
@@ -259,7 +303,7 @@ private Q_SLOTS:
     void chordWithUnnamedBitNeverMatches() {
         InMemoryGlobalKeyboard keyboard;
         Counts counts;
-        ModifierFlagsMonitor monitor(ShortcutModifiers(6 | 16), counts.onDown(), counts.onUp(),
+        ModifierFlagsMonitor monitor(ShortcutModifiers(6 | 16), counts.onDown(), counts.onUp(), {},
                                      keyboard);
         monitor.start();
         keyboard.setModifierFlags(ModifierFlag::control | ModifierFlag::option);
@@ -271,7 +315,7 @@ private Q_SLOTS:
         InMemoryGlobalKeyboard keyboard;
         Counts counts;
         ModifierFlagsMonitor monitor(ShortcutModifiers::control | ShortcutModifiers::option,
-                                     counts.onDown(), counts.onUp(), keyboard);
+                                     counts.onDown(), counts.onUp(), {}, keyboard);
         monitor.start();
         keyboard.setModifierFlags(ModifierFlag::control | ModifierFlag::option);
         monitor.stop();
@@ -290,7 +334,7 @@ private Q_SLOTS:
         keyboard.setCanWatchModifiers(false);
         Counts counts;
         ModifierFlagsMonitor monitor(ShortcutModifiers::control | ShortcutModifiers::option,
-                                     counts.onDown(), counts.onUp(), keyboard);
+                                     counts.onDown(), counts.onUp(), {}, keyboard);
         monitor.start();
         QVERIFY(!monitor.isWatching());
         keyboard.setModifierFlags(ModifierFlag::control | ModifierFlag::option);

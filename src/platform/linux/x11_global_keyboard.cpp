@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 // The XKB header names a field "explicit", a C++ keyword.
 #define explicit explicit_
@@ -35,6 +36,17 @@ constexpr xcb_keysym_t altRight = 0xffea;
 constexpr xcb_keysym_t superLeft = 0xffeb;
 constexpr xcb_keysym_t superRight = 0xffec;
 constexpr xcb_keysym_t numLock = 0xff7f;
+
+// Shift_L .. Hyper_R (Caps and Shift Lock among them), Num and Scroll Lock, Mode_switch, and
+// ISO_Lock .. ISO_Level5_Lock (level and group shifts, latches and locks).
+bool isModifierKeysym(xcb_keysym_t symbol) {
+    constexpr xcb_keysym_t scrollLock = 0xff14;
+    constexpr xcb_keysym_t modeSwitch = 0xff7e;
+    constexpr xcb_keysym_t isoFirst = 0xfe01;
+    constexpr xcb_keysym_t isoLast = 0xfe13;
+    return (symbol >= 0xffe1 && symbol <= 0xffee) || symbol == numLock || symbol == scrollLock ||
+           symbol == modeSwitch || (symbol >= isoFirst && symbol <= isoLast);
+}
 
 constexpr quint8 badAccess = 10;
 
@@ -117,6 +129,7 @@ bool X11GlobalKeyboard::connectToServer() {
                                    "and held shortcuts are not reliable"));
     }
     readModifierMapping();
+    queryXInput2();
 
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection),
                                                    QSocketNotifier::Read);
@@ -142,6 +155,16 @@ void X11GlobalKeyboard::readModifierMapping() {
     const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(keyboard.get());
     const int symbolsPerKey = keyboard->keysyms_per_keycode;
     const int keysPerModifier = modifiers->keycodes_per_modifier;
+    m_modifierKeys.reset();
+    for (int k = 0; k < 8 * keysPerModifier; ++k)
+        m_modifierKeys.set(modifierKeys[k]);
+    for (int key = m_minKeyCode; key <= m_maxKeyCode; ++key) {
+        for (int s = 0; s < symbolsPerKey; ++s) {
+            if (isModifierKeysym(symbols[(key - m_minKeyCode) * symbolsPerKey + s]))
+                m_modifierKeys.set(size_t(key));
+        }
+    }
+    m_modifierKeys.reset(0); // an empty slot of the modifier map
     quint16 alt = 0, super = 0, numLockFound = 0;
     // Only Mod1..Mod5 can be Alt, Super or Num Lock; Shift, Lock and Control are fixed.
     for (int modifier = 3; modifier < 8; ++modifier) {
@@ -167,6 +190,19 @@ void X11GlobalKeyboard::readModifierMapping() {
         m_superMask = super;
     if (numLockFound)
         m_numLockMask = numLockFound;
+}
+
+void X11GlobalKeyboard::queryXInput2() {
+    const xcb_query_extension_reply_t* extension =
+        xcb_get_extension_data(m_connection, &xcb_input_id);
+    if (!extension || !extension->present)
+        return;
+    // Raw events reach a root-window selection whatever grabs are active from version 2.1 on.
+    XcbReply<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
+        m_connection, xcb_input_xi_query_version(m_connection, 2, 2), nullptr));
+    m_hasXInput2 = version && (version->major_version > 2 ||
+                               (version->major_version == 2 && version->minor_version >= 1));
+    m_xinputOpcode = extension->major_opcode;
 }
 
 QList<quint16> X11GlobalKeyboard::grabMasks(quint32 modifiers) const {
@@ -281,6 +317,56 @@ void X11GlobalKeyboard::stopWatchingModifiers() {
     xcb_flush(m_connection);
 }
 
+bool X11GlobalKeyboard::startWatchingKeyDowns() {
+    if (!ensureConnected())
+        return false;
+    if (!m_hasXInput2 || !selectRawKeyPresses(true)) {
+        if (!m_loggedNoKeyDowns)
+            log().error(QStringLiteral("The X server has no XInput 2.1 raw key events: a "
+                                       "modifier-only hold shortcut pressed inside another "
+                                       "shortcut still starts a dictation"));
+        m_loggedNoKeyDowns = true;
+        return false;
+    }
+    // A key that went down before the selection reached the server is still held now.
+    if (isNonModifierKeyDown())
+        nonModifierKeyWentDown();
+    return true;
+}
+
+void X11GlobalKeyboard::stopWatchingKeyDowns() {
+    if (m_connection && !m_connectionLost && m_hasXInput2)
+        selectRawKeyPresses(false);
+}
+
+bool X11GlobalKeyboard::selectRawKeyPresses(bool selected) {
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t bits;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+           selected ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS) : 0u};
+    xcb_generic_error_t* error = xcb_request_check(
+        m_connection, xcb_input_xi_select_events_checked(m_connection, m_root, 1, &mask.head));
+    scheduleRead();
+    if (!error)
+        return true;
+    std::free(error);
+    return false;
+}
+
+bool X11GlobalKeyboard::isNonModifierKeyDown() {
+    XcbReply<xcb_query_keymap_reply_t> keymap(
+        xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr));
+    if (!keymap)
+        return false;
+    for (int key = m_minKeyCode; key <= m_maxKeyCode; ++key) {
+        const bool down = keymap->keys[key / 8] & (1u << (key % 8));
+        if (down && !m_modifierKeys.test(size_t(key)))
+            return true;
+    }
+    return false;
+}
+
 void X11GlobalKeyboard::scheduleRead() {
     if (m_readScheduled)
         return;
@@ -316,6 +402,15 @@ void X11GlobalKeyboard::handleEvent(const xcb_generic_event_t* event) {
         const auto* key = reinterpret_cast<const xcb_key_release_event_t*>(event);
         if (const auto code = virtualKeyCode(key->detail))
             grabbedKeyReleased(*code);
+    } else if (type == XCB_GE_GENERIC && m_hasXInput2) {
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+        if (generic->extension != m_xinputOpcode || generic->event_type != XCB_INPUT_RAW_KEY_PRESS)
+            return;
+        const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
+        if (raw->detail < m_modifierKeys.size() && !m_modifierKeys.test(raw->detail))
+            nonModifierKeyWentDown();
+    } else if (type == XCB_MAPPING_NOTIFY) {
+        readModifierMapping();
     } else if (m_hasXkb && type == m_xkbFirstEvent) {
         const auto* xkb = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event);
         if (xkb->xkbType == XCB_XKB_STATE_NOTIFY)

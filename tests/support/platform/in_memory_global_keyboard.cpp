@@ -2,7 +2,19 @@
 
 namespace tavrel {
 
+namespace {
+
+// Command, Shift, Caps Lock, Option, Control and their right-hand twins, Function, and the
+// Num Lock position.
+bool isModifierOrLockKey(quint16 keyCode) {
+    return (keyCode >= 54 && keyCode <= 63) || keyCode == 71;
+}
+
+} // namespace
+
 void InMemoryGlobalKeyboard::pressKey(quint16 keyCode, quint32 modifiers) {
+    if (m_watchingKeyDowns && !isModifierOrLockKey(keyCode))
+        nonModifierKeyWentDown();
     if (m_grabs.contains({keyCode, modifiers}))
         grabbedKeyPressed(keyCode, modifiers);
 }
@@ -34,6 +46,17 @@ bool InMemoryGlobalKeyboard::startWatchingModifiers() {
 
 void InMemoryGlobalKeyboard::stopWatchingModifiers() {
     m_watchingModifiers = false;
+}
+
+bool InMemoryGlobalKeyboard::startWatchingKeyDowns() {
+    m_watchingKeyDowns = m_canWatchKeyDowns;
+    if (m_watchingKeyDowns && m_nonModifierKeyHeld)
+        nonModifierKeyWentDown();
+    return m_watchingKeyDowns;
+}
+
+void InMemoryGlobalKeyboard::stopWatchingKeyDowns() {
+    m_watchingKeyDowns = false;
 }
 
 } // namespace tavrel
