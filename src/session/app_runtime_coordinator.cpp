@@ -144,7 +144,7 @@ void AppRuntimeCoordinator::handleRetryPressed() {
 }
 
 // A hold chord that turned out to be part of a longer shortcut (Ctrl+Alt+T) was never meant
-// for dictation: its session ends as Escape ends it, before anything is sent or pasted.
+// for dictation: its session ends as Escape ends it, with nothing kept, transcribed or pasted.
 void AppRuntimeCoordinator::handleHoldToSpeakChordBroken() {
     if (!m_isHoldToSpeakActive || m_sessionState.state != State::listening)
         return;
