@@ -20,9 +20,14 @@ struct HttpRequest {
     QUrl url{};
     // Sent as given, in order. Never logged: they carry keys.
     HttpHeaders headers{};
-    // Bodiless requests must end within it; uploads and streamed bodies fail only after this
-    // long without any byte sent or received, so a long dictation is never cut short.
+    // Bodiless requests must end within it. While a body is being sent, the request fails only
+    // after this long without any byte sent or received, so a long dictation is never cut short;
+    // once the body has been sent, the whole answer must arrive within it, so a server that
+    // trickles its answer cannot keep the caller waiting for ever.
     std::chrono::milliseconds timeout = std::chrono::seconds(60);
+    // A longer answer fails the request as a bad server response: the answers we expect
+    // (transcripts, key checks, profiles) are a few kilobytes, so a reply this large is wrong.
+    qsizetype maxResponseBytes = 8 * 1024 * 1024;
     // Off by default: custom auth headers would follow a redirect to another host.
     bool followRedirects = false;
 };

@@ -279,6 +279,69 @@ private Q_SLOTS:
         QCOMPARE(server.requests().at(0).body.size(), 9 * 4);
     }
 
+    // Once the body is out, the whole answer must arrive within the time-out: bytes that
+    // trickle in do not push it back, and silence after the body ends the request too.
+    void answerAfterTheBodyMustArriveInTime_data() {
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<bool>("trickles");
+        QTest::newRow("whole body, trickling answer") << false << true;
+        QTest::newRow("streamed body, trickling answer") << true << true;
+        QTest::newRow("whole body, no answer") << false << false;
+        QTest::newRow("streamed body, no answer") << true << false;
+    }
+
+    void answerAfterTheBodyMustArriveInTime() {
+        QFETCH(bool, streamed);
+        QFETCH(bool, trickles);
+        ImitationServer server;
+        if (trickles)
+            server.enqueue({.body = QByteArray(100, 'x'), .trickleInterval = 50ms});
+        else
+            server.enqueue({.delay = 1h});
+        CurlHttpClient client;
+        auto sent = request(server.url("/v1/speech-to-text"), "POST");
+        sent.timeout = 500ms;
+        auto [writer, reader] = makeChunkStream();
+        writer.yield("audio");
+        writer.finish();
+
+        QCOMPARE(failureCode(streamed ? client.stream(sent, std::move(reader))
+                                      : client.upload(sent, "audio")),
+                 NetworkErrorCode::timedOut);
+        QVERIFY(server.requests().at(0).complete);
+    }
+
+    void answerLargerThanTheCapIsRefused_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("bodySize");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("bodiless, at the cap") << QByteArray("GET") << 4096 << false;
+        QTest::newRow("bodiless, over the cap") << QByteArray("GET") << 4097 << true;
+        QTest::newRow("whole body, over the cap") << QByteArray("POST") << 100'000 << true;
+        QTest::newRow("streamed body, over the cap") << QByteArray("STREAM") << 100'000 << true;
+    }
+
+    void answerLargerThanTheCapIsRefused() {
+        QFETCH(QByteArray, method);
+        QFETCH(int, bodySize);
+        QFETCH(bool, refused);
+        ImitationServer server;
+        server.enqueue({.body = QByteArray(bodySize, 'x')});
+        CurlHttpClient client;
+        auto sent = request(server.url("/v1/speech-to-text"), method == "GET" ? "GET" : "POST");
+        sent.maxResponseBytes = 4096;
+        auto [writer, reader] = makeChunkStream();
+        writer.finish();
+        auto call = method == "GET"    ? client.send(sent)
+                    : method == "POST" ? client.upload(sent, "audio")
+                                       : client.stream(sent, std::move(reader));
+        if (refused) {
+            QCOMPARE(failureCode(std::move(call)), NetworkErrorCode::badServerResponse);
+        } else {
+            QCOMPARE(testing::await(std::move(call)).body.size(), bodySize);
+        }
+    }
+
     void closedConnectionIsLost() {
         ImitationServer server;
         server.enqueue({.closeWithoutAnswer = true});

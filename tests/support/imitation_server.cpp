@@ -241,10 +241,31 @@ void ImitationServer::answer(Connection& connection) {
             head += name + ": " + value + "\r\n";
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
+        const bool closeAfterwards = !reply.answerBeforeBody || reply.closeAfterEarlyAnswer;
+        if (reply.trickleInterval > std::chrono::milliseconds::zero()) {
+            socket->write(head);
+            trickle(socket, reply.body, reply.trickleInterval, closeAfterwards);
+            return;
+        }
         socket->write(head + reply.body);
-        if (!reply.answerBeforeBody || reply.closeAfterEarlyAnswer)
+        if (closeAfterwards)
             socket->disconnectFromHost();
     });
+}
+
+void ImitationServer::trickle(QTcpSocket* socket, QByteArray answer,
+                              std::chrono::milliseconds interval, bool closeAfterwards) {
+    auto* ticker = new QTimer(socket);
+    connect(ticker, &QTimer::timeout, socket,
+            [socket, ticker, answer, closeAfterwards, sent = qsizetype(0)]() mutable {
+                socket->write(answer.mid(sent++, 1));
+                if (sent < answer.size())
+                    return;
+                ticker->stop();
+                if (closeAfterwards)
+                    socket->disconnectFromHost();
+            });
+    ticker->start(interval);
 }
 
 } // namespace tavrel::testing

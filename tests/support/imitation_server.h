@@ -32,6 +32,9 @@ struct ImitationReply {
     bool closeAfterEarlyAnswer = false;
     // Closes the connection instead of answering.
     bool closeWithoutAnswer = false;
+    // Writes the answer's body one byte at a time, this long apart, as a server that trickles
+    // does (its head at once).
+    std::chrono::milliseconds trickleInterval{0};
 };
 
 // What the server saw of one request, updated while it arrives.
@@ -94,6 +97,8 @@ private:
     void parseBody(Connection& connection);
     void bodyCompleted(Connection& connection);
     void answer(Connection& connection);
+    static void trickle(QTcpSocket* socket, QByteArray answer, std::chrono::milliseconds interval,
+                        bool closeAfterwards);
 
     QTcpServer* m_server = nullptr;
     bool m_tls = false;

@@ -203,15 +203,25 @@ struct CurlHttpClient::Transfer {
     std::exception_ptr streamError;
     std::stop_source pumpStop;
 
-    // Inactivity watchdog for requests with a body.
+    // Requests with a body: an inactivity watchdog while the body is sent, then a deadline for
+    // the whole answer, which received bytes do not push back.
     std::unique_ptr<QTimer> watchdog;
+    std::unique_ptr<QTimer> answerDeadline;
 
     HttpHeaders responseHeaders;
     QByteArray responseBody;
+    bool answerTooLarge = false;
 
     void noteProgress() {
-        if (watchdog)
+        if (watchdog && !answerDeadline->isActive())
             watchdog->start();
+    }
+
+    void startAnswerDeadline() {
+        if (!answerDeadline || answerDeadline->isActive())
+            return;
+        watchdog->stop();
+        answerDeadline->start();
     }
 };
 
@@ -224,6 +234,11 @@ namespace {
 
 size_t onBody(char* data, size_t size, size_t count, void* userdata) {
     auto* transfer = static_cast<CurlHttpClient::Transfer*>(userdata);
+    if (transfer->responseBody.size() + qsizetype(size * count) >
+        transfer->request.maxResponseBytes) {
+        transfer->answerTooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
     transfer->responseBody.append(data, qsizetype(size * count));
     transfer->noteProgress();
     return size * count;
@@ -260,6 +275,7 @@ size_t onRead(char* buffer, size_t size, size_t count, void* userdata) {
     if (available == 0) {
         if (transfer->streamEnded) {
             transfer->bodySent = true;
+            transfer->startAnswerDeadline();
             return 0;
         }
         transfer->sendingPaused = true;
@@ -289,6 +305,15 @@ bool bodyFullySent(const CurlHttpClient::Transfer& transfer) {
         return transfer.bodySent;
     }
     return true;
+}
+
+// Called by libcurl after every step of a transfer: the moment the whole body is out (or the
+// server has begun its answer early) starts the answer's deadline.
+int onProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<CurlHttpClient::Transfer*>(userdata);
+    if (transfer->answerStarted || bodyFullySent(*transfer))
+        transfer->startAnswerDeadline();
+    return 0;
 }
 
 } // namespace
@@ -456,15 +481,11 @@ void CurlHttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
 
     if (transfer->body != Transfer::Body::none) {
-        transfer->watchdog = std::make_unique<QTimer>();
-        transfer->watchdog->setSingleShot(true);
-        transfer->watchdog->setInterval(request.timeout);
-        std::weak_ptr<Transfer> weak = transfer;
-        connect(transfer->watchdog.get(), &QTimer::timeout, this, [this, weak] {
-            if (auto running = weak.lock())
-                abort(running,
-                      std::make_exception_ptr(makeNetworkError(NetworkErrorCode::timedOut)));
-        });
+        transfer->watchdog = makeTimeout(transfer);
+        transfer->answerDeadline = makeTimeout(transfer);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
         transfer->watchdog->start();
     }
 
@@ -482,6 +503,18 @@ void CurlHttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     }
 }
 
+std::unique_ptr<QTimer> CurlHttpClient::makeTimeout(const std::shared_ptr<Transfer>& transfer) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    timer->setInterval(transfer->request.timeout);
+    std::weak_ptr<Transfer> weak = transfer;
+    connect(timer.get(), &QTimer::timeout, this, [this, weak] {
+        if (auto running = weak.lock())
+            abort(running, std::make_exception_ptr(makeNetworkError(NetworkErrorCode::timedOut)));
+    });
+    return timer;
+}
+
 void CurlHttpClient::resumeSending(Transfer& transfer) {
     if (!transfer.sendingPaused || !m_transfers.contains(transfer.easy))
         return;
@@ -494,6 +527,7 @@ void CurlHttpClient::release(const std::shared_ptr<Transfer>& transfer) {
     m_transfers.erase(transfer->easy);
     transfer->pumpStop.request_stop();
     transfer->watchdog.reset();
+    transfer->answerDeadline.reset();
     // Dropping the reader tells the body's writer that nobody reads any more.
     transfer->reader = ChunkReader();
 }
@@ -512,6 +546,15 @@ void CurlHttpClient::finish(CURL* easy, CURLcode code) {
     const std::shared_ptr<Transfer> transfer = found->second;
     release(transfer);
 
+    if (transfer->answerTooLarge) {
+        log.error(
+            QStringLiteral("%1 to %2 refused: the answer exceeds %3 bytes")
+                .arg(QString::fromLatin1(transfer->request.method), transfer->request.url.host())
+                .arg(transfer->request.maxResponseBytes));
+        transfer->result->fail(
+            std::make_exception_ptr(makeNetworkError(NetworkErrorCode::badServerResponse)));
+        return;
+    }
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     const bool bodyUnsent = !bodyFullySent(*transfer);

@@ -40,6 +40,8 @@ private:
     void release(const std::shared_ptr<Transfer>& transfer);
     void finish(CURL* easy, CURLcode code);
     void resumeSending(Transfer& transfer);
+    // A single-shot timer of the request's time-out that fails the transfer as timed out.
+    std::unique_ptr<QTimer> makeTimeout(const std::shared_ptr<Transfer>& transfer);
     void drive(curl_socket_t socket, int events);
     void watchSocket(curl_socket_t socket, int what);
     void scheduleTimeout(long milliseconds);
