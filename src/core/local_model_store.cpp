@@ -3,16 +3,63 @@
 #include "core/log.h"
 #include "core/test_mode.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrel {
 
 namespace {
+
 const Logger log("LocalStore");
+
+// The store names the places the user pasted into: only the user may read it.
+void makeUserOnlyFolder(const QString& folder) {
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+// Created before SQLite opens it, so the file is never readable by others, not even briefly;
+// SQLite gives its journal the same mode.
+void makeUserOnlyFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
+// Beside the store, named with the moment it was found corrupt: "LocalStore.corrupt-<date>.sqlite".
+QString asidePath(const QString& path) {
+    const QFileInfo info(path);
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH-mm-ss"));
+    const QString base =
+        info.dir().filePath(info.completeBaseName() + QStringLiteral(".corrupt-") + stamp);
+    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    QString candidate = base + suffix;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = base + "-" + QString::number(n) + suffix;
+    return candidate;
+}
+
+// Moves the store and its journal files aside; false when the store itself could not be moved.
+bool moveAside(const QString& path, const QString& aside) {
+    if (!QFile::rename(path, aside))
+        return false;
+    for (const char* companion : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(path + companion))
+            QFile::rename(path + companion, aside + companion);
+    return true;
+}
+
+} // namespace
 
 LocalModelStore::LocalModelStore(std::unique_ptr<SqliteDatabase> database)
     : m_database(std::move(database)) {
@@ -32,8 +79,10 @@ QString LocalModelStore::defaultPath() {
 }
 
 std::unique_ptr<SqliteDatabase> LocalModelStore::openPersistent(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makeUserOnlyFolder(QFileInfo(path).absolutePath());
+    makeUserOnlyFile(path);
     auto database = SqliteDatabase::openFile(path);
+    database->verifyIntegrity();
     const auto rows = database->query(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type='table' AND name='StoreMetadata'"));
     if (!rows.isEmpty()) {
@@ -55,10 +104,35 @@ std::unique_ptr<LocalModelStore> LocalModelStore::open(const QString& path, bool
     try {
         return std::unique_ptr<LocalModelStore>(new LocalModelStore(openPersistent(path)));
     } catch (const SqliteError& error) {
-        log.fault(QStringLiteral("Couldn't open the local store, falling back to memory: %1")
-                      .arg(QString::fromStdString(error.what())));
+        if (error.isCorruption())
+            return replaceCorrupt(path, error);
+        logFallback(error);
     }
     return std::unique_ptr<LocalModelStore>(new LocalModelStore(SqliteDatabase::openInMemory()));
+}
+
+// A corrupt store would fail every later save: keep it for inspection under another name and
+// start afresh, so the history works again from now on.
+std::unique_ptr<LocalModelStore> LocalModelStore::replaceCorrupt(const QString& path,
+                                                                 const SqliteError& corruption) {
+    const QString aside = asidePath(path);
+    try {
+        if (!moveAside(path, aside))
+            throw SqliteError(corruption.what() + std::string(", and it could not be moved aside"));
+        auto store = std::unique_ptr<LocalModelStore>(new LocalModelStore(openPersistent(path)));
+        log.fault(QStringLiteral("The local store was corrupt (%1); moved it to %2 and started a "
+                                 "fresh one")
+                      .arg(QString::fromStdString(corruption.what()), aside));
+        return store;
+    } catch (const SqliteError& error) {
+        logFallback(error);
+    }
+    return std::unique_ptr<LocalModelStore>(new LocalModelStore(SqliteDatabase::openInMemory()));
+}
+
+void LocalModelStore::logFallback(const SqliteError& error) {
+    log.fault(QStringLiteral("Couldn't open the local store, falling back to memory: %1")
+                  .arg(QString::fromStdString(error.what())));
 }
 
 void LocalModelStore::prepareSchema() {

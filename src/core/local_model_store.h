@@ -15,7 +15,9 @@ public:
 
     // The process's container, opened once on first use from any thread.
     static LocalModelStore& shared();
-    // Opens the store at path (or in memory); falls back to memory with one fault line.
+    // Opens the store at path (or in memory), user-only in a user-only folder. A corrupt file is
+    // moved aside, named with the date, and a fresh store takes its place; any other failure
+    // falls back to memory. Either way with one fault line.
     static std::unique_ptr<LocalModelStore> open(const QString& path, bool inMemoryOnly);
     static QString defaultPath();
 
@@ -25,6 +27,9 @@ public:
 private:
     explicit LocalModelStore(std::unique_ptr<SqliteDatabase> database);
     static std::unique_ptr<SqliteDatabase> openPersistent(const QString& path);
+    static std::unique_ptr<LocalModelStore> replaceCorrupt(const QString& path,
+                                                           const SqliteError& corruption);
+    static void logFallback(const SqliteError& error);
     void prepareSchema();
 
     std::unique_ptr<SqliteDatabase> m_database;

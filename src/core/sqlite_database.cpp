@@ -19,7 +19,7 @@ std::unique_ptr<SqliteDatabase> openWith(const QByteArray& name, int flags, bool
         const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
                                        : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(handle);
-        throw SqliteError(message.toStdString());
+        throw SqliteError(message.toStdString(), rc);
     }
     sqlite3_busy_timeout(handle, 2000);
     return make(handle, inMemory);
@@ -66,9 +66,23 @@ SqliteDatabase::~SqliteDatabase() {
     sqlite3_close(m_handle);
 }
 
+bool SqliteError::isCorruption() const {
+    const int primary = m_code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 void SqliteDatabase::fail(const QString& what) const {
     throw SqliteError(
-        (what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_handle))).toStdString());
+        (what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_handle))).toStdString(),
+        sqlite3_extended_errcode(m_handle));
+}
+
+void SqliteDatabase::verifyIntegrity() {
+    const auto rows = query(QStringLiteral("PRAGMA quick_check"));
+    if (rows.size() == 1 && rows.first().value(0).toString() == QLatin1String("ok"))
+        return;
+    const QString first = rows.isEmpty() ? QString() : rows.first().value(0).toString();
+    throw SqliteError("integrity check failed: " + first.toStdString(), SQLITE_CORRUPT);
 }
 
 sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariantList& parameters) {

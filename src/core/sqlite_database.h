@@ -14,7 +14,16 @@ namespace tavrel {
 
 class SqliteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // code: SQLite's result code, 0 when the failure is not SQLite's own.
+    explicit SqliteError(const std::string& message, int code = 0)
+        : std::runtime_error(message), m_code(code) {}
+
+    int code() const { return m_code; }
+    // The file's contents are damaged or are not a database at all.
+    bool isCorruption() const;
+
+private:
+    int m_code;
 };
 
 // One SQLite connection. Values always go in through bound parameters, never into SQL text.
@@ -34,6 +43,8 @@ public:
     void execute(const QString& sql, const QVariantList& parameters = {});
     // Rows of a query, each a list of column values (integers, reals, texts, blobs or null).
     QList<QVariantList> query(const QString& sql, const QVariantList& parameters = {});
+    // Reads every page of the file; throws a corruption SqliteError when any is damaged.
+    void verifyIntegrity();
 
 private:
     SqliteDatabase(sqlite3* handle, bool inMemory) : m_handle(handle), m_inMemory(inMemory) {}
