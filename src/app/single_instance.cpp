@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace tavrel {
 
@@ -62,23 +64,61 @@ bool SingleInstance::listen() {
     if (probe.waitForConnected(connectTimeoutMs))
         return false;
     QDir().mkpath(QFileInfo(m_socketPath).absolutePath());
-    // Nobody answered: whatever socket file is left is stale.
-    QLocalServer::removeServer(m_socketPath);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath)) {
-        log.error(
-            QStringLiteral("Single-instance socket unavailable: %1").arg(m_server->errorString()));
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection())
+            accept(socket);
+    });
+    m_relistenTimer = new QTimer(this);
+    m_relistenTimer->setInterval(relistenInterval);
+    connect(m_relistenTimer, &QTimer::timeout, this, &SingleInstance::keepListening);
+    m_folderWatcher = new QFileSystemWatcher({QFileInfo(m_socketPath).absolutePath()}, this);
+    connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, this,
+            &SingleInstance::keepListening);
+    startServer();
+    return true;
+}
+
+bool SingleInstance::startServer() {
+    m_server->close();
+    // Nobody answered: whatever socket file is left is stale.
+    QLocalServer::removeServer(m_socketPath);
+    if (m_server->listen(m_socketPath)) {
+        m_relistenTimer->stop();
         return true;
     }
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            readFrom(socket);
-        }
-    });
-    return true;
+    if (!m_relistenTimer->isActive()) {
+        log.error(
+            QStringLiteral("Single-instance socket unavailable: %1").arg(m_server->errorString()));
+        m_relistenTimer->start();
+    }
+    return false;
+}
+
+void SingleInstance::keepListening() {
+    if (m_server->isListening() && QFileInfo::exists(m_socketPath))
+        return;
+    if (startServer())
+        log.info(QStringLiteral("Single-instance socket re-created"));
+}
+
+void SingleInstance::accept(QLocalSocket* socket) {
+    if (m_connections.size() >= maximumConnections) {
+        QLocalSocket* oldest = m_connections.takeFirst();
+        oldest->abort();
+        oldest->deleteLater();
+    }
+    m_connections.append(socket);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { forget(socket); });
+    QTimer::singleShot(connectionDeadline, socket, [socket] { socket->abort(); });
+    readFrom(socket);
+}
+
+void SingleInstance::forget(QLocalSocket* socket) {
+    if (m_connections.removeOne(socket))
+        socket->deleteLater();
 }
 
 void SingleInstance::readFrom(QLocalSocket* socket) {

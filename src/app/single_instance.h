@@ -4,9 +4,12 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <chrono>
 
+class QFileSystemWatcher;
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace tavrel {
 
@@ -18,6 +21,12 @@ class SingleInstance : public QObject {
 public:
     static constexpr int maximumLineLength = 4096;
     static constexpr int maximumUrlsPerConnection = 32;
+    // A flood of connections must never use up the process's file descriptors: past this many
+    // the oldest is closed. A real hand-over is done within milliseconds.
+    static constexpr int maximumConnections = 32;
+    static constexpr std::chrono::milliseconds connectionDeadline{2000};
+    // How soon a socket that could not be listened on is tried again.
+    static constexpr std::chrono::milliseconds relistenInterval{1000};
 
     explicit SingleInstance(QString socketPath = defaultSocketPath(), QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -35,10 +44,19 @@ Q_SIGNALS:
     void reopenRequested();
 
 private:
+    bool startServer();
+    // Listens again when the socket file has vanished or the server stopped listening.
+    void keepListening();
+    void accept(QLocalSocket* socket);
+    void forget(QLocalSocket* socket);
     void readFrom(QLocalSocket* socket);
 
     QString m_socketPath;
     QLocalServer* m_server = nullptr;
+    QFileSystemWatcher* m_folderWatcher = nullptr;
+    QTimer* m_relistenTimer = nullptr;
+    // Open connections, oldest first.
+    QList<QLocalSocket*> m_connections;
 };
 
 } // namespace tavrel

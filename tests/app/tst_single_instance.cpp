@@ -2,11 +2,37 @@
 
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
 
 using namespace tavrel;
+
+namespace {
+
+// Opens argv[2] connections to the socket argv[1], tells "holding", keeps them until its input
+// ends. Connections the server closes or refuses count all the same: the flood goes on.
+const char* const holdConnections = R"(
+import resource, socket, sys
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+held = []
+for _ in range(int(sys.argv[2])):
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.settimeout(2)
+    try:
+        s.connect(sys.argv[1])
+    except OSError:
+        pass
+    held.append(s)
+print("holding", flush=True)
+sys.stdin.read()
+)";
+
+} // namespace
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -50,6 +76,64 @@ private Q_SLOTS:
         const auto permissions = QFileInfo(path).permissions();
         QVERIFY(!(permissions &
                   (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup)));
+    }
+
+    // Connections held open by another process of the user must neither use up the file
+    // descriptors nor take the socket away: a later start still hands over.
+    void floodOfHeldConnectionsLeavesTheSocketWorking() {
+        // A desktop session's usual limit, so the flood would exhaust it.
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const rlimit previous = limit;
+        limit.rlim_cur = std::min<rlim_t>(1024, limit.rlim_max);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        auto restore = qScopeGuard([previous] { ::setrlimit(RLIMIT_NOFILE, &previous); });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("instance"));
+        SingleInstance first(path);
+        QVERIFY(first.listen());
+        QSignalSpy reopened(&first, &SingleInstance::reopenRequested);
+
+        QProcess flood;
+        flood.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"), QString::fromLatin1(holdConnections), path,
+                     QStringLiteral("2000")});
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += flood.readAllStandardOutput()).contains("holding"),
+                                 60000);
+
+        QVERIFY(!SingleInstance(path).listen());
+        QVERIFY(SingleInstance(path).handOver({}));
+        QTRY_COMPARE(reopened.count(), 1);
+        flood.closeWriteChannel();
+        QVERIFY(flood.waitForFinished(10000));
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(SingleInstance(path).handOver({}));
+        QTRY_COMPARE(reopened.count(), 2);
+    }
+
+    void vanishedSocketIsCreatedAgain() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("instance"));
+        SingleInstance first(path);
+        QVERIFY(first.listen());
+        QSignalSpy reopened(&first, &SingleInstance::reopenRequested);
+        QVERIFY(QFile::remove(path));
+        QTRY_VERIFY(QFileInfo::exists(path));
+        QVERIFY(SingleInstance(path).handOver({}));
+        QTRY_COMPARE(reopened.count(), 1);
+    }
+
+    void idleConnectionIsClosedAfterItsDeadline() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("instance"));
+        SingleInstance first(path);
+        QVERIFY(first.listen());
+        QLocalSocket idle;
+        idle.connectToServer(path);
+        QVERIFY(idle.waitForConnected(1000));
+        QTRY_COMPARE_WITH_TIMEOUT(idle.state(), QLocalSocket::UnconnectedState,
+                                  int(SingleInstance::connectionDeadline.count()) * 3);
     }
 
     void oversizedMessageIsDropped() {
