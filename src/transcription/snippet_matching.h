@@ -3,10 +3,12 @@
 #include "core/unicode_text.h"
 #include "transcription/snippet.h"
 
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace tavrel {
 
@@ -49,6 +51,41 @@ QList<ProcessedSnippet> processSnippets(const QList<Snippet>& snippets,
                                         const QLocale& locale = QLocale());
 QList<ProcessedSnippet> loadProcessedSnippets(SettingsStore& userDefaults,
                                               const QLocale& locale = QLocale());
+
+// Snippets in matching order, prepared once: each trigger is found by its units, so matching
+// takes time in proportion to the transcript, however many snippets there are.
+class SnippetMatcher {
+public:
+    explicit SnippetMatcher(const QList<ProcessedSnippet>& snippets);
+
+    bool isEmpty() const { return m_snippetCount == 0; }
+    // The matches of the snippets without the full-match flag.
+    QList<SnippetMatch> findMatches(const QStringList& units) const;
+    // The whole transcript replaced by the first full-match snippet whose trigger it is, else
+    // the other snippets' triggers replaced where they stand.
+    QString apply(const QString& text, const QLocale& locale) const;
+
+private:
+    struct Triggers {
+        // Units joined with a separator that no unit holds → the first snippet in matching order.
+        QHash<QString, qsizetype> firstByUnits;
+        // The distinct trigger lengths, in units.
+        QList<qsizetype> lengths;
+        QStringList replacements;
+
+        void add(const ProcessedSnippet& snippet);
+        QList<SnippetMatch> find(const QStringList& units) const;
+    };
+
+    qsizetype m_snippetCount = 0;
+    // Normalised trigger → replacement of the first full-match snippet with it.
+    QHash<QString, QString> m_fullMatches;
+    Triggers m_partial;
+};
+
+// The stored snippets' matcher, prepared again only when "savedSnippets" (or the locale) changed.
+std::shared_ptr<const SnippetMatcher> storedSnippetMatcher(SettingsStore& userDefaults,
+                                                           const QLocale& locale = QLocale());
 
 bool keyMatches(const QStringList& units, qsizetype position, const QStringList& keyCharacters);
 // Whole words only: the span starts and ends at the text's ends or at a space.

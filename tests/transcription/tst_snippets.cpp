@@ -203,6 +203,25 @@ private Q_SLOTS:
         QCOMPARE(snippetStore(*defaults).load(), expected);
     }
 
+    // The triggers are prepared once per list: every edit of the list, and a change of locale,
+    // must still take effect with the very next transcript.
+    void anEditTakesEffectWithTheNextTranscript() {
+        auto defaults = storeWith({snippet("sign off", "Best regards")});
+        const QString text = QStringLiteral("Thanks. Sign off! Ciao.");
+        QCOMPARE(applySnippets(text, *defaults, english),
+                 QStringLiteral("Thanks. Best regards! Ciao."));
+        snippetStore(*defaults).save({snippet("sign off", "Cheers"), snippet("ciao", "bye")});
+        QCOMPARE(applySnippets(text, *defaults, english), QStringLiteral("Thanks. Cheers! bye."));
+        auto other = storeWith({snippet("thanks", "Thank you")});
+        QCOMPARE(applySnippets(text, *other, english),
+                 QStringLiteral("Thank you. Sign off! Ciao."));
+        defaults->remove(savedSnippets);
+        QCOMPARE(applySnippets(text, *defaults, english), text);
+        auto dotless = storeWith({snippet("KIM", "who")});
+        QCOMPARE(applySnippets(QStringLiteral("kim"), *dotless, english), QStringLiteral("who"));
+        QCOMPARE(applySnippets(QStringLiteral("kim"), *dotless, turkish), QStringLiteral("kim"));
+    }
+
     void aTextValueIsNoList() {
         auto defaults = SettingsStore::inMemory();
         defaults->setValue(savedSnippets, QStringLiteral(R"([{"key":"a","value":"b"}])"));
