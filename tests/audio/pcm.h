@@ -49,7 +49,9 @@ inline QByteArray silence(const AudioFormat& format, int frames) {
 
 inline std::vector<std::int16_t> samplesOf(const QByteArray& bytes) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(bytes.size() / 2));
-    std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+    // An empty vector's data() may be null, which memcpy must never be given.
+    if (!samples.empty())
+        std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
     return samples;
 }
 

@@ -11,6 +11,7 @@ using namespace tavrel::testing;
 
 using Fields = QList<QPair<QByteArray, QByteArray>>;
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(ImitationReply)
 
 namespace {
 
@@ -343,8 +344,6 @@ private Q_SLOTS:
         QVERIFY(seen.body.endsWith(spoken));
     }
 };
-
-Q_DECLARE_METATYPE(ImitationReply)
 
 QTEST_GUILESS_MAIN(TestScribeClient)
 #include "tst_scribe_client.moc"
