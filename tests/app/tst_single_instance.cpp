@@ -14,7 +14,8 @@ using namespace tavrel;
 namespace {
 
 // Opens argv[2] connections to the socket argv[1], tells "holding", keeps them until its input
-// ends. Connections the server closes or refuses count all the same: the flood goes on.
+// ends. Each connection waits until the server has taken it (a full queue blocks the connect);
+// connections the server closes or refuses count all the same: the flood goes on.
 const char* const holdConnections = R"(
 import resource, socket, sys
 soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
@@ -22,7 +23,6 @@ resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
 held = []
 for _ in range(int(sys.argv[2])):
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    s.settimeout(2)
     try:
         s.connect(sys.argv[1])
     except OSError:
