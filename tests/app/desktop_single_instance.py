@@ -2,6 +2,8 @@
 """The real tavrel on a desktop: a second start hands its URLs to the running one and exits."""
 
 import os
+import resource
+import socket
 import subprocess
 import sys
 import time
@@ -29,10 +31,45 @@ def settings_window_shown():
     return found.returncode == 0 and found.stdout.strip() != ""
 
 
+def desktop_descriptor_limit():
+    # A desktop session's usual limit: the flood below would exhaust it.
+    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (min(1024, hard), hard))
+
+
+def hold_connections(count):
+    """Connections of another process of the user, held open; each waits until it is taken."""
+    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    path = os.path.join(os.environ["XDG_RUNTIME_DIR"], "tavrel-instance")
+    held = []
+    for _ in range(count):
+        connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            connection.connect(path)
+        except OSError:
+            pass
+        held.append(connection)
+    return held
+
+
+def second_start_hands_over(arguments, expected, log_text):
+    before = log_text().count(expected)
+    started = time.monotonic()
+    second = subprocess.run([TAVREL, *arguments], capture_output=True, text=True, timeout=15)
+    if second.returncode != 0:
+        fail(f"second start {arguments} exited {second.returncode}: {second.stderr}")
+    if time.monotonic() - started > 5:
+        fail("second start did not exit at once")
+    wait_for(lambda: log_text().count(expected) > before,
+             f"'{expected}' in the first instance's log once more")
+
+
 def main():
     log_path = os.path.join(os.environ["TAVREL_DESKTOP_TMP"], "first.log")
     with open(log_path, "w") as log:
-        first = subprocess.Popen([TAVREL], stdout=log, stderr=subprocess.STDOUT)
+        first = subprocess.Popen([TAVREL], stdout=log, stderr=subprocess.STDOUT,
+                                 preexec_fn=desktop_descriptor_limit)
     log_text = lambda: open(log_path).read()
     try:
         # No tray host on a bare X server: the settings window must come up by itself.
@@ -42,13 +79,14 @@ def main():
             (["tavrel://auth/callback?token=SECRET-TOKEN"], "auth callback handled="),
             ([], "applicationShouldHandleReopen hasVisibleWindows=true"),
         ]:
-            started = time.monotonic()
-            second = subprocess.run([TAVREL, *arguments], capture_output=True, text=True, timeout=15)
-            if second.returncode != 0:
-                fail(f"second start {arguments} exited {second.returncode}: {second.stderr}")
-            if time.monotonic() - started > 5:
-                fail("second start did not exit at once")
-            wait_for(lambda: expected in log_text(), f"'{expected}' in the first instance's log")
+            second_start_hands_over(arguments, expected, log_text)
+        # A flood of held connections neither takes the socket away nor starts a second
+        # full instance.
+        held = hold_connections(2000)
+        second_start_hands_over(["tavrel://main"], "incoming url=tavrel://main", log_text)
+        for connection in held:
+            connection.close()
+        second_start_hands_over(["tavrel://main"], "incoming url=tavrel://main", log_text)
         if "SECRET-TOKEN" in log_text():
             fail("a URL query reached the log")
         if first.poll() is not None:
