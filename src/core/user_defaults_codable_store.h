@@ -47,8 +47,13 @@ public:
         const auto bytes = m_userDefaults->data(m_key);
         if (!bytes)
             return std::nullopt;
+        return decode(*bytes);
+    }
+
+    // What load gives for these stored bytes.
+    static std::optional<T> decode(const QByteArray& bytes) {
         QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
         if (error.error != QJsonParseError::NoError)
             return std::nullopt;
         const QJsonValue json =

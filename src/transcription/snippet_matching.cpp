@@ -230,8 +230,8 @@ QString SnippetMatcher::apply(const QString& text, const QLocale& locale) const 
     return result;
 }
 
-std::shared_ptr<const SnippetMatcher> storedSnippetMatcher(SettingsStore& userDefaults,
-                                                           const QLocale& locale) {
+std::shared_ptr<const SnippetMatcher> snippetMatcherFor(const std::optional<QByteArray>& stored,
+                                                        const QLocale& locale) {
     struct Prepared {
         std::optional<QByteArray> stored;
         QString localeName;
@@ -239,15 +239,21 @@ std::shared_ptr<const SnippetMatcher> storedSnippetMatcher(SettingsStore& userDe
     };
     static std::mutex mutex;
     static Prepared prepared;
-    const std::optional<QByteArray> stored = userDefaults.data(snippetStore(userDefaults).key());
     const std::lock_guard lock(mutex);
     if (!prepared.matcher || prepared.stored != stored || prepared.localeName != locale.name()) {
-        prepared.matcher =
-            std::make_shared<const SnippetMatcher>(loadProcessedSnippets(userDefaults, locale));
+        const auto snippets =
+            stored ? UserDefaultsCodableStore<QList<Snippet>>::decode(*stored) : std::nullopt;
+        prepared.matcher = std::make_shared<const SnippetMatcher>(
+            processSnippets(snippets.value_or(QList<Snippet>()), locale));
         prepared.stored = stored;
         prepared.localeName = locale.name();
     }
     return prepared.matcher;
+}
+
+std::shared_ptr<const SnippetMatcher> storedSnippetMatcher(SettingsStore& userDefaults,
+                                                           const QLocale& locale) {
+    return snippetMatcherFor(userDefaults.data(snippetStore(userDefaults).key()), locale);
 }
 
 QString applySnippets(const QString& text, SettingsStore& userDefaults, const QLocale& locale) {

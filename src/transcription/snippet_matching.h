@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace tavrel {
 
@@ -83,7 +84,11 @@ private:
     Triggers m_partial;
 };
 
-// The stored snippets' matcher, prepared again only when "savedSnippets" (or the locale) changed.
+// The matcher of these stored "savedSnippets" bytes, prepared again only when they (or the
+// locale) changed since the last call. Safe from any thread.
+std::shared_ptr<const SnippetMatcher> snippetMatcherFor(const std::optional<QByteArray>& stored,
+                                                        const QLocale& locale = QLocale());
+// The matcher of the snippets stored now.
 std::shared_ptr<const SnippetMatcher> storedSnippetMatcher(SettingsStore& userDefaults,
                                                            const QLocale& locale = QLocale());
 

@@ -1,5 +1,6 @@
 #include "transcription/transcription_entry.h"
 
+#include "core/async/async_slot.h"
 #include "core/settings_store.h"
 #include "core/unicode_text.h"
 #include "credentials/transcription_error.h"
@@ -7,6 +8,8 @@
 #include "transcription/scribe_client.h"
 #include "transcription/snippet_matching.h"
 #include "transcription/voxtral_client.h"
+
+#include <thread>
 
 namespace tavrel {
 
@@ -19,6 +22,16 @@ QStringList lastTerms(QStringList terms, qsizetype count) {
     if (terms.size() > count)
         terms.remove(0, terms.size() - count);
     return terms;
+}
+
+// After an edit, a long snippet list takes a while to prepare again (seconds for 100,000
+// snippets): that, and the matching, run on a thread of their own, never on the main thread.
+QCoro::Task<QString> applySnippetsOffMainThread(QString text, std::optional<QByteArray> stored) {
+    auto result = AsyncSlot<QString>::create();
+    std::thread([result, text = std::move(text), stored = std::move(stored)] {
+        result->complete(snippetMatcherFor(stored)->apply(text, QLocale()));
+    }).detach();
+    co_return co_await result->wait();
 }
 
 } // namespace
@@ -72,7 +85,9 @@ QCoro::Task<QString> TranscriptionEntry::transcribeDictation(ChunkReader audio,
     const QStringList keyterms =
         shapedKeyterms(settings.provider, KeyTermsStore(m_userDefaults).loadForTranscription());
     const QString text = co_await client->transcribe(std::move(audio), keyterms, token);
-    co_return applySnippets(trimmedWhitespaceAndNewlines(text), m_userDefaults);
+    co_return co_await applySnippetsOffMainThread(
+        trimmedWhitespaceAndNewlines(text),
+        m_userDefaults.data(snippetStore(m_userDefaults).key()));
 }
 
 bool TranscriptionEntry::isRetryableTranscriptionError(const std::exception_ptr& error) const {
