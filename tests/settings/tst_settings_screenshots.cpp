@@ -1,10 +1,12 @@
 #include "settings/content_view.h"
+#include "settings/full_sentence_match_label.h"
 #include "settings/inline_editable_text.h"
 #include "settings/inline_input_field.h"
 #include "settings/onboarding_completion_view.h"
 #include "settings/onboarding_view.h"
 #include "settings/row_delete_button.h"
 #include "settings/section_box.h"
+#include "settings/snippet_row.h"
 #include "settings/tabs_view.h"
 #include "settings_fixture.h"
 
@@ -118,6 +120,28 @@ private Q_SLOTS:
         cards->addWidget(new SectionBox);
         gallery.show();
         save(gallery, QStringLiteral("controls") + suffix);
+
+        SettingsFixture s(true, true);
+        s.completeOnboarding();
+        ContentView emptySnippets(s.environment, Tabs::snippets);
+        emptySnippets.resize(760, 580);
+        emptySnippets.show();
+        save(emptySnippets, QStringLiteral("snippets-empty") + suffix);
+        s.defaults->setData(
+            QStringLiteral("savedSnippets"),
+            R"([{"key":"address","value":"123 rue du blé","fullMatch":true},)"
+            R"({"key":"brb","value":"be right back","fullMatch":false},)"
+            R"({"key":"pro signature","value":"Noe Varlet, Dev","fullMatch":false}])");
+        ContentView snippets(s.environment, Tabs::snippets);
+        snippets.resize(760, 580);
+        snippets.show();
+        QCoreApplication::processEvents();
+        if (auto* row = snippets.findChildren<SnippetRow*>().value(1))
+            row->setHovered(true);
+        save(snippets, QStringLiteral("snippets") + suffix);
+        FullSentenceMatchTooltipView explainer;
+        explainer.show();
+        save(explainer, QStringLiteral("snippets-full-match-explainer") + suffix);
     }
 };
 
