@@ -80,9 +80,15 @@ SnippetRow::SnippetRow(const Snippet& snippet, QWidget* parent)
     connect(removeAction, &QAction::triggered, this, [this] { Q_EMIT remove(m_snippet); });
     m_menuActions = {fullMatch, divider, removeAction};
     // The keyboard's way to the row's hidden controls: they show while focus is inside the row.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        setHovered(underMouse() || (now && isAncestorOf(now)));
-    });
+    m_focusFollower =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            setHovered(underMouse() || (now && isAncestorOf(now)));
+        });
+}
+
+// Focus moves while the children are destroyed; the row must no longer follow it by then.
+SnippetRow::~SnippetRow() {
+    disconnect(m_focusFollower);
 }
 
 QList<QAction*> SnippetRow::menuActions() const {

@@ -18,6 +18,7 @@ class SnippetRow : public QFrame {
 
 public:
     explicit SnippetRow(const Snippet& snippet, QWidget* parent = nullptr);
+    ~SnippetRow() override;
 
     const Snippet& snippet() const { return m_snippet; }
     bool isHovered() const { return m_hovered; }
@@ -49,6 +50,7 @@ private:
     SnippetFullMatchToggle* m_fullMatch;
     RowDeleteButton* m_delete;
     QList<QAction*> m_menuActions;
+    QMetaObject::Connection m_focusFollower;
 };
 
 } // namespace tavrel
