@@ -8,6 +8,7 @@
 #include "settings/section_box.h"
 #include "settings/snippet_row.h"
 #include "settings/tabs_view.h"
+#include "settings/word_row.h"
 #include "settings_fixture.h"
 
 #include <QApplication>
@@ -142,6 +143,22 @@ private Q_SLOTS:
         FullSentenceMatchTooltipView explainer;
         explainer.show();
         save(explainer, QStringLiteral("snippets-full-match-explainer") + suffix);
+
+        ContentView emptyDictionary(s.environment, Tabs::dictionary);
+        emptyDictionary.resize(760, 580);
+        emptyDictionary.show();
+        save(emptyDictionary, QStringLiteral("dictionary-empty") + suffix);
+        s.defaults->setValue(QStringLiteral("transcription.provider"),
+                             QStringLiteral("voxtral_mini"));
+        s.defaults->setData(QStringLiteral("savedWords"),
+                            R"(["Lisbon","Marta","New York","Café","Tavrel"])");
+        ContentView dictionary(s.environment, Tabs::dictionary);
+        dictionary.resize(760, 580);
+        dictionary.show();
+        QCoreApplication::processEvents();
+        if (auto* row = dictionary.findChildren<WordRow*>().value(1))
+            row->setHovered(true);
+        save(dictionary, QStringLiteral("dictionary") + suffix);
     }
 };
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <optional>
+
+namespace tavrel {
+
+class InlineEditableText;
+class RowDeleteButton;
+
+// The orange triangle of a word the selected model ignores; a click shows why.
+class IgnoredWordWarning : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit IgnoredWordWarning(const QString& reason, QWidget* parent = nullptr);
+
+    QString reason() const { return m_reason; }
+    bool isReasonPresented() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void presentReason();
+
+    QString m_reason;
+    QWidget* m_popover = nullptr;
+};
+
+// One dictionary word, renamed in place; the delete button shows while the pointer is over
+// the row (or focus is inside it), "Remove" is in its context menu.
+class WordRow : public QFrame {
+    Q_OBJECT
+
+public:
+    WordRow(const QString& word, const std::optional<QString>& ignoredReason,
+            QWidget* parent = nullptr);
+    ~WordRow() override;
+
+    QString word() const { return m_word; }
+    InlineEditableText* wordText() const { return m_text; }
+    IgnoredWordWarning* warning() const { return m_warning; }
+    RowDeleteButton* deleteButton() const { return m_delete; }
+    QAction* removeAction() const { return m_removeAction; }
+    void setHovered(bool hovered);
+
+Q_SIGNALS:
+    void rename(const QString& word, const QString& newWord);
+    void remove(const QString& word);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QString m_word;
+    InlineEditableText* m_text;
+    IgnoredWordWarning* m_warning = nullptr;
+    RowDeleteButton* m_delete;
+    QAction* m_removeAction;
+    QMetaObject::Connection m_focusFollower;
+};
+
+} // namespace tavrel
