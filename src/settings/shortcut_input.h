@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QAbstractButton;
+class QHBoxLayout;
+class QLabel;
+
+namespace tavrel {
+
+class ShortcutCaptureCount;
+class ShortcutEditorSelection;
+class ShortcutRecorder;
+class ShortcutRecordingIndicator;
+class ShortcutStore;
+
+// One settings row: a label, the stored shortcut as key caps that record a new one when
+// clicked, and a button that clears it. The rows of one screen share an editor selection, so
+// that only one records at a time.
+class ShortcutInput : public QWidget {
+    Q_OBJECT
+
+public:
+    ShortcutInput(const QString& label, ShortcutStore& store, ShortcutEditorSelection& selection,
+                  std::shared_ptr<ShortcutCaptureCount> captures, QWidget* parent = nullptr);
+    ~ShortcutInput() override;
+
+    ShortcutRecorder& recorder() const { return *m_recorder; }
+    QAbstractButton* keyCapArea() const { return m_keyCapArea; }
+    QAbstractButton* clearButton() const { return m_clearButton; }
+    // The texts of the key caps, or "Not set".
+    QStringList keyCapTexts() const;
+
+    void beginEditing();
+    void clear();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void activeEditorChanged();
+    void capturingChanged();
+    void showShortcut();
+
+    ShortcutStore* m_store;
+    ShortcutEditorSelection* m_selection;
+    std::unique_ptr<ShortcutRecorder> m_recorder;
+    QAbstractButton* m_keyCapArea;
+    QAbstractButton* m_clearButton;
+    ShortcutRecordingIndicator* m_indicator;
+    QHBoxLayout* m_caps;
+};
+
+} // namespace tavrel
