@@ -1,7 +1,9 @@
 #include "app/status_item.h"
 
+#include "core/environment.h"
 #include "core/settings_store.h"
 #include "feedback/bundled_resources.h"
+#include "settings/status_menu.h"
 #include "shortcuts/shortcut_registration_state.h"
 
 #include <QApplication>
@@ -13,16 +15,16 @@ const QString showMenuBarExtraKey = QStringLiteral("showMenuBarExtra");
 }
 
 StatusItem::StatusItem(SettingsStore& userDefaults,
-                       const ShortcutRegistrationState& shortcutRegistration,
+                       const ShortcutRegistrationState& shortcutRegistration, Updater* updater,
                        std::function<void()> openSettings, QObject* parent)
-    : QObject(parent), m_userDefaults(userDefaults), m_shortcutRegistration(shortcutRegistration) {
+    : QObject(parent), m_userDefaults(userDefaults), m_shortcutRegistration(shortcutRegistration),
+      m_menu(std::make_unique<StatusMenu>(
+          updater, openSettings, appBundleName() + QLatin1Char(' ') + appVersionString())) {
     m_icon.setIcon(menuBarIcon());
     updateToolTip();
     connect(&m_shortcutRegistration, &ShortcutRegistrationState::changed, this,
             &StatusItem::updateToolTip);
-    connect(m_menu.addAction(QStringLiteral("Quit")), &QAction::triggered, qApp,
-            &QApplication::quit);
-    m_icon.setContextMenu(&m_menu);
+    m_icon.setContextMenu(m_menu.get());
     connect(&m_icon, &QSystemTrayIcon::activated, this,
             [openSettings = std::move(openSettings)](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger)
@@ -34,6 +36,8 @@ StatusItem::StatusItem(SettingsStore& userDefaults,
     });
     updateVisibility();
 }
+
+StatusItem::~StatusItem() = default;
 
 void StatusItem::updateToolTip() {
     const QString problem = m_shortcutRegistration.problemText();

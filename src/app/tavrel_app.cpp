@@ -1,16 +1,23 @@
 #include "app/tavrel_app.h"
 
 #include "app/settings_window.h"
+#include "core/build_config.h"
+#include "core/environment.h"
+#include "core/notification_hub.h"
 #include "credentials/api_key_health.h"
 #include "credentials/auth_manager.h"
 #include "feedback/bundled_resources.h"
 #include "feedback/sound_effect_player.h"
 #include "platform/compositing_manager.h"
+#include "platform/http_client.h"
 #include "platform/launch_at_login_service.h"
+#include "platform/linux/feed_updater.h"
 #include "settings/app_configuration_model.h"
+#include "settings/update_check_alert.h"
 #include "transcription/legacy_settings_migration.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 
 namespace tavrel {
 
@@ -36,13 +43,28 @@ AppDelegate::Collaborators delegateCollaborators(SettingsStore& userDefaults,
 
 } // namespace
 
+// The release feed's reader when this build names one; no updater otherwise.
+static std::unique_ptr<Updater> makeUpdater() {
+    const QUrl feed(QString::fromUtf8(buildconfig::updateFeedURL));
+    if (feed.isEmpty() || !feed.isValid())
+        return nullptr;
+    return std::make_unique<FeedUpdater>(HttpClient::shared(), feed, appVersionString());
+}
+
 TavrelApp::TavrelApp(SettingsStore& userDefaults)
-    : m_userDefaults(userDefaults),
+    : m_userDefaults(userDefaults), m_updater(makeUpdater()),
       m_shell([this] { return std::make_unique<SettingsWindow>(m_settingsEnvironment); }),
       m_delegate(delegateCollaborators(userDefaults, m_shell)), m_shortcuts(userDefaults),
-      m_settingsEnvironment{userDefaults, m_shortcuts, AppConfigurationModel::shared(),
-                            APIKeyHealth::shared()},
-      m_statusItem(userDefaults, m_shortcuts.registrationState(),
+      m_settingsEnvironment{.userDefaults = userDefaults,
+                            .shortcuts = m_shortcuts,
+                            .permissions = AppConfigurationModel::shared(),
+                            .keyHealth = APIKeyHealth::shared(),
+                            .loginItems = LoginItems::system(),
+                            .auth = AuthManager::shared(),
+                            .notifications = NotificationHub::defaultHub(),
+                            .developerAccountEmails = developerAccountEmails(),
+                            .updater = m_updater.get()},
+      m_statusItem(userDefaults, m_shortcuts.registrationState(), m_updater.get(),
                    [this] { m_delegate.showMainWindow(); }),
       m_indicator(Clock::system(), ActiveWindowLocator::system(), CompositingManager::system()),
       m_recorder(AudioHardware::system()), m_pasteService(PasteAtCursorService::standard()),
@@ -51,6 +73,13 @@ TavrelApp::TavrelApp(SettingsStore& userDefaults)
                     SoundEffectPlayer::shared(), m_transcriber, Clock::system(),
                     GlobalKeyboard::system()) {
     QApplication::setWindowIcon(menuBarIcon());
+    if (m_updater)
+        connect(m_updater.get(), &Updater::checkFinished, this,
+                [](const UpdateCheckResult& result) {
+                    (new UpdateCheckAlert(result, [](const QUrl& page) {
+                        QDesktopServices::openUrl(page);
+                    }))->show();
+                });
     mirrorLoginItemStatus();
     m_coordinator.start();
 }

@@ -6,6 +6,7 @@
 #include "audio/audio_recording_service.h"
 #include "feedback/indicator_panel_controller.h"
 #include "insertion/paste_at_cursor_service.h"
+#include "platform/updater.h"
 #include "session/app_runtime_coordinator.h"
 #include "settings/settings_environment.h"
 #include "shortcuts/shortcuts.h"
@@ -37,6 +38,7 @@ private:
     void mirrorLoginItemStatus();
 
     SettingsStore& m_userDefaults;
+    std::unique_ptr<Updater> m_updater;
     QtApplicationShell m_shell;
     AppDelegate m_delegate;
     Shortcuts m_shortcuts;

@@ -13,6 +13,7 @@ public:
     // Both throw the service's error, except the tolerated one.
     void registerItem() const;
     void unregisterItem() const;
+    void openLoginItemsSettings() const { m_service->openSettings(); }
 
 private:
     LoginItems* m_service;

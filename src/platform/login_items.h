@@ -29,6 +29,8 @@ public:
     // Both throw Error (LoginItemError for the service's own codes).
     virtual void registerItem() = 0;
     virtual void unregisterItem() = 0;
+    // Shows the user where login items are kept; false when nothing could be opened.
+    virtual bool openSettings() = 0;
 
     static LoginItems& system();
 };

@@ -1,6 +1,6 @@
 #include "settings/shortcut_capture_count.h"
 
-#include "platform/notification_hub.h"
+#include "core/notification_hub.h"
 #include "shortcuts/shortcut_capture.h"
 
 namespace tavrel {

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "core/notification_hub.h"
 #include "core/settings_store.h"
 #include "credentials/api_key_health.h"
+#include "credentials/auth_manager.h"
 #include "platform/linux/curl_http_client.h"
 #include "settings/app_configuration_model.h"
 #include "settings/settings_environment.h"
 #include "shortcuts/shortcuts.h"
 #include "support/imitation_server.h"
 #include "support/platform/in_memory_accessibility_trust.h"
+#include "support/platform/in_memory_login_items.h"
 #include "support/platform/in_memory_microphone_authorization.h"
+#include "support/platform/manual_clock.h"
 
 #include <QTest>
 #include <memory>
@@ -52,7 +56,12 @@ struct SettingsFixture {
     CurlHttpClient client;
     APIKeyHealth keyHealth{client, {.elevenLabs = server.url(), .mistral = server.url()}};
     Shortcuts shortcuts{*defaults};
-    SettingsEnvironment environment{*defaults, shortcuts, *model, keyHealth};
+    InMemoryLoginItems loginItems;
+    ManualClock clock;
+    AuthManager auth{*defaults, client, clock, [this] { return server.url(); }};
+    NotificationHub notifications;
+    SettingsEnvironment environment{*defaults,  shortcuts, *model,        keyHealth,
+                                    loginItems, auth,      notifications, {}};
 };
 
 } // namespace tavrel::testing

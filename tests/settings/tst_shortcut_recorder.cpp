@@ -1,5 +1,5 @@
-#include "platform/notification_hub.h"
-#include "platform/settings_store.h"
+#include "core/notification_hub.h"
+#include "core/settings_store.h"
 #include "settings/shortcut_capture_count.h"
 #include "settings/shortcut_editor_selection.h"
 #include "settings/shortcut_input.h"

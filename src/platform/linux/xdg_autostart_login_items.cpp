@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -85,6 +86,13 @@ void XdgAutostartLoginItems::unregisterItem() {
         throw LoginItemError(
             LoginItemError::writeFailed,
             QStringLiteral("Couldn't remove the autostart entry: %1").arg(entry.errorString()));
+}
+
+bool XdgAutostartLoginItems::openSettings() {
+    const QString folder = QFileInfo(m_entryPath).absolutePath();
+    QDir().mkpath(folder);
+    // The folder is one argument of its own: no shell reads it.
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {folder});
 }
 
 LoginItems& LoginItems::system() {

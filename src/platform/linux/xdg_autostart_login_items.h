@@ -14,6 +14,8 @@ public:
     LoginItemStatus status() const override;
     void registerItem() override;
     void unregisterItem() override;
+    // Opens the autostart folder in the desktop's file browser.
+    bool openSettings() override;
 
     static QString defaultEntryPath();
     // The Exec value for program, quoted by the desktop entry rules; empty when program cannot

@@ -20,9 +20,15 @@ public:
         currentStatus = LoginItemStatus::notRegistered;
     }
 
+    bool openSettings() override {
+        ++settingsOpened;
+        return true;
+    }
+
     LoginItemStatus currentStatus = LoginItemStatus::notRegistered;
     std::optional<LoginItemError> registerFailure;
     std::optional<LoginItemError> unregisterFailure;
+    int settingsOpened = 0;
 };
 
 } // namespace tavrel
