@@ -45,6 +45,7 @@ private Q_SLOTS:
             LoginItemStatus status() const override { return LoginItemStatus::notFound; }
             void registerItem() override { throw Error(QStringLiteral("disk full")); }
             void unregisterItem() override {}
+            bool openSettings() override { return false; }
         } items;
         QVERIFY_THROWS_EXCEPTION(Error, LaunchAtLoginService(items).registerItem());
     }
