@@ -118,7 +118,8 @@ bool PasteAtCursorService::insert(const QString& text) {
         inserted = m_insertion.pasteTextRestoringClipboard(text);
         break;
     case TextInsertionMethod::typeKeystrokes:
-        inserted = m_insertion.typeTextAsKeystrokes(text);
+        // Typing fails before sending anything when a character cannot be typed.
+        inserted = m_insertion.typeTextAsKeystrokes(text) || m_insertion.pasteText(text);
         break;
     case TextInsertionMethod::accessibilityInsert:
         inserted = m_insertion.insertTextViaAccessibility(text) || m_insertion.pasteText(text);

@@ -19,14 +19,17 @@ constexpr int accessibilityFailure = -25200;
 } // namespace
 
 TextInsertion::TextInsertion(Pasteboard& pasteboard, SyntheticKeyboard& keyboard,
+                             TerminalEmulatorFocus& terminalFocus,
                              AccessibilityDesktop& accessibility, ThreadSleeper sleeper,
                              DelayedRun delayedRun)
-    : m_pasteboard(pasteboard), m_keyboard(keyboard), m_accessibility(accessibility),
-      m_sleeper(std::move(sleeper)), m_delayedRun(std::move(delayedRun)) {}
+    : m_pasteboard(pasteboard), m_keyboard(keyboard), m_terminalFocus(terminalFocus),
+      m_accessibility(accessibility), m_sleeper(std::move(sleeper)),
+      m_delayedRun(std::move(delayedRun)) {}
 
 TextInsertion& TextInsertion::system() {
     static TextInsertion insertion(Pasteboard::general(), SyntheticKeyboard::system(),
-                                   AccessibilityDesktop::system(), systemThreadSleeper(),
+                                   TerminalEmulatorFocus::system(), AccessibilityDesktop::system(),
+                                   systemThreadSleeper(),
                                    [](std::chrono::milliseconds delay, std::function<void()> work) {
                                        QTimer::singleShot(delay, std::move(work));
                                    });
@@ -43,10 +46,13 @@ bool TextInsertion::pasteText(const QString& text) {
 }
 
 bool TextInsertion::postCommandV() {
-    if (!m_keyboard.postPasteChord()) {
-        log.error(QStringLiteral("Failed to create ⌘V events"));
+    const PasteChord chord =
+        m_terminalFocus.isTerminalFocused() ? PasteChord::controlShiftV : PasteChord::controlV;
+    if (!m_keyboard.postPasteChord(chord)) {
+        log.error(QStringLiteral("Failed to create %1 events").arg(pasteChordName(chord)));
         return false;
     }
+    log.info(QStringLiteral("Pasted with %1").arg(pasteChordName(chord)));
     return true;
 }
 
@@ -88,11 +94,25 @@ void TextInsertion::restoreClipboard(Pasteboard& pasteboard, qint64 savedChangeC
 bool TextInsertion::typeTextAsKeystrokes(const QString& text) {
     if (!m_keyboard.isAvailable())
         return false;
-    for (const QString& chunk : keystrokeChunks(text)) {
-        if (chunk == QLatin1String("\n"))
-            m_keyboard.postLineBreak();
-        else
-            m_keyboard.postText(chunk);
+    const QStringList chunks = keystrokeChunks(text);
+    // Checked first, so that a text that cannot be typed whole is not typed at all.
+    const QString lineBreak = QStringLiteral("\n");
+    QString characters;
+    for (const QString& chunk : chunks) {
+        if (chunk != lineBreak)
+            characters += chunk;
+    }
+    if (!m_keyboard.canType(characters)) {
+        log.info(QStringLiteral("Text cannot be typed on this keyboard"));
+        return false;
+    }
+    for (const QString& chunk : chunks) {
+        const bool sent =
+            chunk == lineBreak ? m_keyboard.postLineBreak() : m_keyboard.postText(chunk);
+        if (!sent) {
+            log.error(QStringLiteral("Typing stopped before the end of the text"));
+            return false;
+        }
         m_sleeper(pauseAfterTypedChunk);
     }
     return true;
@@ -110,7 +130,9 @@ bool TextInsertion::insertTextViaAccessibility(const QString& text) {
     }
     if (!earlierValue)
         return true;
-    // Some elements take the text without doing anything with it: only a changed value counts.
+    // Some elements take the text without doing anything with it, others show it only a while
+    // later: only a value still equal to the earlier one after the whole wait means the text is
+    // absent, and only then is it pasted (pasting on top of a late insert would double it).
     for (int read = 0; read < accessibilityConfirmationReads; ++read) {
         const std::optional<QString> value = stringAttribute(element, valueAttribute);
         if (!value || *value != *earlierValue)

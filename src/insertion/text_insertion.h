@@ -5,6 +5,7 @@
 #include "platform/accessibility_desktop.h"
 #include "platform/pasteboard.h"
 #include "platform/synthetic_keyboard.h"
+#include "platform/terminal_emulator_focus.h"
 
 #include <QList>
 #include <chrono>
@@ -22,12 +23,14 @@ public:
 
     static constexpr std::chrono::microseconds pauseAfterTypedChunk{8000};
     static constexpr std::chrono::milliseconds clipboardRestoreDelay{1000};
-    static constexpr int accessibilityConfirmationReads = 5;
+    // An element may take the text and show it in its value only a while later: half a second
+    // of reads before the text counts as refused and is pasted.
+    static constexpr int accessibilityConfirmationReads = 25;
     static constexpr std::chrono::microseconds pauseAfterUnchangedRead{20000};
 
     TextInsertion(Pasteboard& pasteboard, SyntheticKeyboard& keyboard,
-                  AccessibilityDesktop& accessibility, ThreadSleeper sleeper,
-                  DelayedRun delayedRun);
+                  TerminalEmulatorFocus& terminalFocus, AccessibilityDesktop& accessibility,
+                  ThreadSleeper sleeper, DelayedRun delayedRun);
     // The desktop's pasteboard and keyboard, real pauses, restores on a main-thread timer.
     static TextInsertion& system();
 
@@ -36,6 +39,8 @@ public:
     bool typeTextAsKeystrokes(const QString& text) override;
     bool insertTextViaAccessibility(const QString& text) override;
 
+    // The paste chord of the focused application: Control+Shift+V in a terminal emulator,
+    // Control-V elsewhere.
     bool postCommandV();
     static QList<PasteboardItem> snapshotPasteboardItems(Pasteboard& pasteboard);
     // Puts the items back unless the pasteboard changed after savedChangeCount.
@@ -45,6 +50,7 @@ public:
 private:
     Pasteboard& m_pasteboard;
     SyntheticKeyboard& m_keyboard;
+    TerminalEmulatorFocus& m_terminalFocus;
     AccessibilityDesktop& m_accessibility;
     ThreadSleeper m_sleeper;
     DelayedRun m_delayedRun;

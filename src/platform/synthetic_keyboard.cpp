@@ -4,6 +4,11 @@
 
 namespace tavrel {
 
+QString pasteChordName(PasteChord chord) {
+    return chord == PasteChord::controlShiftV ? QStringLiteral("Control+Shift+V")
+                                              : QStringLiteral("Control-V");
+}
+
 SyntheticKeyboard& SyntheticKeyboard::system() {
     static XTestSyntheticKeyboard keyboard;
     return keyboard;

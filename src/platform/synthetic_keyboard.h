@@ -4,6 +4,13 @@
 
 namespace tavrel {
 
+// The key chord that pastes the clipboard: terminal emulators take Control+Shift+V, since
+// Control-V reaches the program running in them.
+enum class PasteChord { controlV, controlShiftV };
+
+// How the chord is named in the log.
+QString pasteChordName(PasteChord chord);
+
 // Key events made up by Tavrel and sent to whichever window has the keyboard focus. Modifier
 // keys the user still holds are waited for (a bounded while) so they never merge with the
 // events; they are never pressed again afterwards. Main thread only; synchronous.
@@ -13,10 +20,13 @@ public:
 
     // Whether events can be made at all (a connection to the window system that can send them).
     virtual bool isAvailable() = 0;
-    // The paste chord, Control-V: key down then key up, no pause. False when the events cannot
-    // be made; then nothing is sent.
-    virtual bool postPasteChord() = 0;
-    // Types text without line breaks as one press and release; false when it cannot.
+    // The paste chord: key down then key up, no pause. False when the events cannot be made;
+    // then nothing is sent.
+    virtual bool postPasteChord(PasteChord chord) = 0;
+    // Whether every character of the text (line breaks aside) can be typed.
+    virtual bool canType(const QString& text) = 0;
+    // Types text without line breaks; false when a character cannot be typed, and then nothing
+    // of the text is sent.
     virtual bool postText(const QString& text) = 0;
     // Shift-Return: a new line, also in fields where Return alone sends.
     virtual bool postLineBreak() = 0;

@@ -46,12 +46,15 @@ public:
     bool pasteTextRestoringClipboard(const QString& text) override {
         return log(u"pasteRestoringClipboard"_s, text, pasteWorks);
     }
-    bool typeTextAsKeystrokes(const QString& text) override { return log(u"type"_s, text, true); }
+    bool typeTextAsKeystrokes(const QString& text) override {
+        return log(u"type"_s, text, typingWorks);
+    }
     bool insertTextViaAccessibility(const QString& text) override {
         return log(u"accessibility"_s, text, accessibilityWorks);
     }
     bool pasteWorks = true;
     bool accessibilityWorks = true;
+    bool typingWorks = true;
 
 private:
     bool log(const QString& what, const QString& text, bool result) {
@@ -159,7 +162,8 @@ private Q_SLOTS:
 
     void dispatchesOnTheStoredMethod_data() {
         QTest::addColumn<QVariant>("stored");
-        QTest::addColumn<bool>("accessibilityWorks");
+        // Whether typing or the accessibility insert succeeds.
+        QTest::addColumn<bool>("mechanismWorks");
         QTest::addColumn<Journal>("calls");
         QTest::addColumn<QString>("logName");
         QTest::newRow("missing") << QVariant() << true << Journal{u"paste:Hi"_s} << u"paste"_s;
@@ -176,6 +180,9 @@ private Q_SLOTS:
             << Journal{u"pasteRestoringClipboard:Hi"_s} << u"pasteRestoringClipboard"_s;
         QTest::newRow("typing") << QVariant(u"typeKeystrokes"_s) << true << Journal{u"type:Hi"_s}
                                 << u"typeKeystrokes"_s;
+        QTest::newRow("typing refused")
+            << QVariant(u"typeKeystrokes"_s) << false << Journal{u"type:Hi"_s, u"paste:Hi"_s}
+            << u"typeKeystrokes"_s;
         QTest::newRow("accessibility")
             << QVariant(u"accessibilityInsert"_s) << true << Journal{u"accessibility:Hi"_s}
             << u"accessibilityInsert"_s;
@@ -185,7 +192,7 @@ private Q_SLOTS:
     }
     void dispatchesOnTheStoredMethod() {
         QFETCH(QVariant, stored);
-        QFETCH(bool, accessibilityWorks);
+        QFETCH(bool, mechanismWorks);
         QFETCH(Journal, calls);
         QFETCH(QString, logName);
         Fixture f;
@@ -194,7 +201,8 @@ private Q_SLOTS:
             f.defaults->setData(u"advanced.textInsertionMethod"_s, stored.toByteArray());
         else if (stored.isValid())
             f.defaults->setValue(u"advanced.textInsertionMethod"_s, stored);
-        f.insertion.accessibilityWorks = accessibilityWorks;
+        f.insertion.accessibilityWorks = mechanismWorks;
+        f.insertion.typingWorks = mechanismWorks;
         testing::LogCapture logs;
         QVERIFY(f.service.paste(u"Hi"_s));
         QCOMPARE(f.journal, calls);

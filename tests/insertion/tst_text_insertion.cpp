@@ -4,6 +4,7 @@
 #include "support/log_capture.h"
 #include "support/platform/in_memory_accessibility_desktop.h"
 #include "support/platform/in_memory_pasteboard.h"
+#include "support/platform/in_memory_terminal_emulator_focus.h"
 #include "support/platform/memory_accessibility_element.h"
 #include "support/platform/recording_synthetic_keyboard.h"
 
@@ -34,12 +35,16 @@ struct DelayedWork {
 struct Fixture {
     InMemoryPasteboard pasteboard;
     RecordingSyntheticKeyboard keyboard;
+    InMemoryTerminalEmulatorFocus terminal;
     InMemoryAccessibilityDesktop accessibility;
     QList<std::chrono::microseconds> pauses;
     // Runs at every pause, after it is counted.
     std::function<void()> duringPause;
     DelayedWork delayed;
-    TextInsertion insertion{pasteboard, keyboard, accessibility,
+    TextInsertion insertion{pasteboard,
+                            keyboard,
+                            terminal,
+                            accessibility,
                             [this](std::chrono::microseconds pause) {
                                 pauses.append(pause);
                                 if (duringPause)
@@ -125,6 +130,23 @@ private Q_SLOTS:
         QCOMPARE(f.keyboard.events, QStringList{u"Control-V"_s});
     }
 
+    void theChordFollowsTheFocusedApplication_data() {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QString>("chord");
+        QTest::newRow("text field") << false << u"Control-V"_s;
+        QTest::newRow("terminal emulator") << true << u"Control+Shift+V"_s;
+    }
+    void theChordFollowsTheFocusedApplication() {
+        QFETCH(bool, terminal);
+        QFETCH(QString, chord);
+        Fixture f;
+        f.terminal.terminalFocused = terminal;
+        testing::LogCapture logs;
+        QVERIFY(f.insertion.pasteText(u"ls -la"_s));
+        QCOMPARE(f.keyboard.events, QStringList{chord});
+        QVERIFY(logs.contains(u"Pasted with "_s + chord));
+    }
+
     void aRefusedWriteSendsNoKeyEvent() {
         Fixture f;
         f.pasteboard.contents = {richItem()};
@@ -141,7 +163,7 @@ private Q_SLOTS:
         f.keyboard.refusesChord = true;
         testing::LogCapture logs;
         QVERIFY(!f.insertion.pasteText(u"Hello"_s));
-        QVERIFY(logs.contains(u"Failed to create ⌘V events"_s));
+        QVERIFY(logs.contains(u"Failed to create Control-V events"_s));
     }
 
     void restoresEveryFormatAfterOneSecond() {
@@ -210,6 +232,17 @@ private Q_SLOTS:
         QVERIFY(f.keyboard.events.isEmpty());
     }
 
+    // Nothing of a text is typed unless all of it can be, so that pasting it instead is safe.
+    void aTextThatCannotBeTypedWholeIsNotTypedAtAll() {
+        Fixture f;
+        f.keyboard.untypeable = u"\u0007"_s;
+        testing::LogCapture logs;
+        QVERIFY(!f.insertion.typeTextAsKeystrokes(QString(30, u'a') + u"\nbell \u0007"_s));
+        QVERIFY(f.keyboard.events.isEmpty());
+        QVERIFY(f.pauses.isEmpty());
+        QVERIFY(logs.contains(u"Text cannot be typed on this keyboard"_s));
+    }
+
     void typingWithoutAKeyboardFails() {
         Fixture f;
         f.keyboard.available = false;
@@ -264,8 +297,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("confirmed");
         QTest::addColumn<int>("pauses");
         QTest::newRow("after 60 ms") << 3 << true << 3;
-        QTest::newRow("after 100 ms") << 5 << false << 5;
-        QTest::newRow("after 150 ms") << 8 << false << 5;
+        // Pasting here as well would insert the text twice.
+        QTest::newRow("after 150 ms") << 8 << true << 8;
+        QTest::newRow("after 480 ms") << 24 << true << 24;
+        QTest::newRow("after 500 ms") << 25 << false << 25;
+        QTest::newRow("never") << 1000 << false << 25;
     }
     void confirmsByReadingTheValueAgain() {
         QFETCH(int, pausesBeforeChange);

@@ -155,10 +155,18 @@ std::optional<QString> AtspiElement::role() {
     return roleName(*role, multiLine, hasChildren);
 }
 
-bool AtspiElement::isChromium() {
+QString AtspiElement::toolkitName() {
     const auto toolkit = atspiCall(
         [&](GError** error) { return atspi_accessible_get_toolkit_name(m_accessible, error); });
-    return toolkit && *toolkit && takeUtf8(*toolkit) == QLatin1String("Chromium");
+    return toolkit && *toolkit ? takeUtf8(*toolkit) : QString();
+}
+
+bool AtspiElement::isChromium() {
+    return toolkitName() == QLatin1String("Chromium");
+}
+
+bool AtspiElement::isQt() {
+    return toolkitName() == QLatin1String("Qt");
 }
 
 std::optional<QString> AtspiElement::pageAddress() {
@@ -358,9 +366,11 @@ bool AtspiElement::replaceSelection(const QString& replacement) {
             return false;
     }
     const QByteArray utf8 = replacement.toUtf8();
+    // GTK reads the length as bytes of UTF-8; Qt cuts or pads the text to that many UTF-16
+    // units (padding with garbage), so it gets the text's own length.
+    const gint length = isQt() ? gint(replacement.size()) : gint(utf8.size());
     const auto inserted = atspiCall([&](GError** error) {
-        return atspi_editable_text_insert_text(editable, start, utf8.constData(), gint(utf8.size()),
-                                               error);
+        return atspi_editable_text_insert_text(editable, start, utf8.constData(), length, error);
     });
     if (!inserted || !*inserted)
         return false;

@@ -43,7 +43,9 @@ private:
     std::optional<QString> pageAddress();
     std::optional<QStringList> domClasses();
     std::optional<QString> chromiumNodeId();
+    QString toolkitName();
     bool isChromium();
+    bool isQt();
     QList<AccessibilityElement> children();
     AtspiTextSource* text();
     bool replaceSelection(const QString& replacement);

@@ -21,8 +21,13 @@ QString fromUtf8(gchar* text) {
 
 std::optional<QString> rawText(AtspiAccessible* accessible) {
     AtspiText* text = ATSPI_TEXT(accessible);
-    const auto got =
-        atspiCall([&](GError** error) { return atspi_text_get_text(text, 0, -1, error); });
+    // GTK 4 answers an end offset of -1 with no text: ask for the counted characters.
+    const auto count =
+        atspiCall([&](GError** error) { return atspi_text_get_character_count(text, error); });
+    if (!count)
+        return std::nullopt;
+    const auto got = atspiCall(
+        [&](GError** error) { return atspi_text_get_text(text, 0, std::max(*count, 0), error); });
     if (!got || !*got)
         return std::nullopt;
     return fromUtf8(*got);

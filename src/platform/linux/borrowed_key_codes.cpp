@@ -1,24 +1,56 @@
 #include "platform/linux/borrowed_key_codes.h"
 
+#include <algorithm>
+
 namespace tavrel {
 
 std::optional<BorrowedKeyCodes::Loan> BorrowedKeyCodes::lend(quint32 keysym,
                                                              const QList<quint8>& freeCodes) {
-    if (const auto found = m_byKeysym.constFind(keysym); found != m_byKeysym.constEnd())
-        return Loan{*found, false};
-    for (const quint8 code : freeCodes) {
-        if (m_codes.contains(code))
-            continue;
-        m_codes.append(code);
-        m_byKeysym.insert(keysym, code);
-        return Loan{code, true};
+    for (Code& code : m_codes) {
+        if (code.keysym == keysym)
+            return use(code, false);
     }
-    return std::nullopt;
+    for (const quint8 keyCode : freeCodes) {
+        const bool lent =
+            std::any_of(m_codes.cbegin(), m_codes.cend(),
+                        [keyCode](const Code& code) { return code.keyCode == keyCode; });
+        if (lent)
+            continue;
+        m_codes.append(Code{keyCode, keysym, 0, false});
+        return use(m_codes.last(), true);
+    }
+    Code* oldest = leastRecentlyUsed();
+    if (!oldest)
+        return std::nullopt;
+    if (oldest->usedSinceSettle)
+        return Loan{oldest->keyCode, false, true};
+    oldest->keysym = keysym;
+    return use(*oldest, true);
+}
+
+BorrowedKeyCodes::Loan BorrowedKeyCodes::use(Code& code, bool isNew) {
+    code.lastUse = ++m_clock;
+    code.usedSinceSettle = true;
+    return Loan{code.keyCode, isNew, false};
+}
+
+BorrowedKeyCodes::Code* BorrowedKeyCodes::leastRecentlyUsed() {
+    const auto oldest =
+        std::min_element(m_codes.begin(), m_codes.end(),
+                         [](const Code& a, const Code& b) { return a.lastUse < b.lastUse; });
+    return oldest == m_codes.end() ? nullptr : &*oldest;
+}
+
+void BorrowedKeyCodes::settled() {
+    for (Code& code : m_codes)
+        code.usedSinceSettle = false;
 }
 
 QList<quint8> BorrowedKeyCodes::giveBackAll() {
-    m_byKeysym.clear();
-    return std::exchange(m_codes, {});
+    QList<quint8> codes;
+    for (const Code& code : std::exchange(m_codes, {}))
+        codes.append(code.keyCode);
+    return codes;
 }
 
 } // namespace tavrel

@@ -1,8 +1,8 @@
 #include "platform/linux/xtest_synthetic_keyboard.h"
 
 #include "core/log.h"
+#include "platform/linux/xkb_keyboard_map.h"
 
-#include <QHash>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -24,87 +24,15 @@ int ignoreXErrors(Display*, XErrorEvent* event) {
     return 0;
 }
 
-KeySym keysymForCodePoint(char32_t codePoint) {
+// The keysym typing the character; nothing for control characters, which no key types.
+std::optional<KeySym> keysymForCodePoint(char32_t codePoint) {
     if (codePoint == U'\t')
         return XK_Tab;
     if ((codePoint >= 0x20 && codePoint <= 0x7e) || (codePoint >= 0xa0 && codePoint <= 0xff))
         return codePoint;
+    if (codePoint < 0x100 || codePoint > 0x10ffff)
+        return std::nullopt;
     return 0x01000000 + codePoint;
-}
-
-struct KeyStroke {
-    KeyCode keyCode = 0;
-    bool shifted = false;
-};
-
-// The core keyboard map as the server holds it now (Xlib's own copy goes stale once we change
-// the map, since this connection never reads the change notifications).
-class KeyboardMap {
-public:
-    explicit KeyboardMap(Display* display) {
-        XDisplayKeycodes(display, &m_minKeyCode, &m_maxKeyCode);
-        KeySym* keysyms = XGetKeyboardMapping(display, KeyCode(m_minKeyCode),
-                                              m_maxKeyCode - m_minKeyCode + 1, &m_perKeyCode);
-        if (keysyms) {
-            m_keysyms.assign(keysyms, keysyms + (m_maxKeyCode - m_minKeyCode + 1) * m_perKeyCode);
-            XFree(keysyms);
-        }
-    }
-
-    // A key producing the keysym at the first or shifted level of the first group.
-    std::optional<KeyStroke> find(KeySym keysym) const {
-        for (int code = m_minKeyCode; code <= m_maxKeyCode; ++code) {
-            for (int level = 0; level < std::min(m_perKeyCode, 2); ++level) {
-                if (at(code, level) == keysym)
-                    return KeyStroke{KeyCode(code), level == 1};
-            }
-        }
-        return std::nullopt;
-    }
-
-    // Key codes that carry no keysym at all; the highest first, away from real keys.
-    QList<KeyCode> spareKeyCodes() const {
-        QList<KeyCode> spare;
-        for (int code = m_maxKeyCode; code >= m_minKeyCode; --code) {
-            bool empty = true;
-            for (int level = 0; level < m_perKeyCode && empty; ++level)
-                empty = at(code, level) == NoSymbol;
-            if (empty)
-                spare.append(KeyCode(code));
-        }
-        return spare;
-    }
-
-    int perKeyCode() const { return m_perKeyCode; }
-
-private:
-    KeySym at(int code, int level) const {
-        const std::size_t index = std::size_t(code - m_minKeyCode) * m_perKeyCode + level;
-        return index < m_keysyms.size() ? m_keysyms[index] : NoSymbol;
-    }
-
-    int m_minKeyCode = 8;
-    int m_maxKeyCode = 8;
-    int m_perKeyCode = 0;
-    std::vector<KeySym> m_keysyms;
-};
-
-// A key for a keysym the map lacks: a spare key code lent to it, mapped at once. mappedNow
-// holds the codes mapped during this typing call.
-std::optional<KeyStroke> borrowKeyFor(Display* display, BorrowedKeyCodes& borrowed, KeySym keysym,
-                                      const KeyboardMap& map, QList<quint8>& mappedNow) {
-    const std::optional<BorrowedKeyCodes::Loan> loan =
-        borrowed.lend(quint32(keysym), map.spareKeyCodes());
-    if (!loan)
-        return std::nullopt;
-    // A code lent before this call and no longer carrying its keysym was reset by someone else.
-    if (loan->isNew || !mappedNow.contains(loan->keyCode)) {
-        KeySym both[2] = {keysym, keysym};
-        XChangeKeyboardMapping(display, loan->keyCode, 2, both, 1);
-        XSync(display, False);
-        mappedNow.append(loan->keyCode);
-    }
-    return KeyStroke{loan->keyCode, false};
 }
 
 } // namespace
@@ -192,56 +120,135 @@ void XTestSyntheticKeyboard::sendKey(quint8 keyCode, bool down) {
     XTestFakeKeyEvent(m_display, keyCode, down ? True : False, CurrentTime);
 }
 
-bool XTestSyntheticKeyboard::postPasteChord() {
+bool XTestSyntheticKeyboard::postPasteChord(PasteChord chord) {
     if (!ensureConnected())
         return false;
-    const KeyboardMap map(m_display);
-    const auto control = map.find(XK_Control_L);
-    const auto v = map.find(XK_v);
-    if (!control || !v)
+    const XkbKeyboardMap map(m_display);
+    const auto control = map.keyCarrying(XK_Control_L);
+    const auto shift = map.keyCarrying(XK_Shift_L);
+    const auto v = map.keyCarrying(XK_v);
+    const bool shifted = chord == PasteChord::controlShiftV;
+    if (!control || !v || (shifted && !shift))
         return false;
     waitForModifierRelease();
-    sendKey(control->keyCode, true);
-    sendKey(v->keyCode, true);
-    sendKey(v->keyCode, false);
-    sendKey(control->keyCode, false);
+    sendKey(*control, true);
+    if (shifted)
+        sendKey(*shift, true);
+    sendKey(*v, true);
+    sendKey(*v, false);
+    if (shifted)
+        sendKey(*shift, false);
+    sendKey(*control, false);
     XSync(m_display, False);
+    return true;
+}
+
+bool XTestSyntheticKeyboard::canType(const QString& text) {
+    if (!ensureConnected())
+        return false;
+    const XkbKeyboardMap map(m_display);
+    return canTypeWith(map, text);
+}
+
+bool XTestSyntheticKeyboard::canTypeWith(const XkbKeyboardMap& map, const QString& text) const {
+    if (!map.isValid())
+        return false;
+    // A code that is or was spare can carry any character, one after another.
+    const bool canBorrow = !m_borrowed.isEmpty() || !map.spareKeyCodes().isEmpty();
+    const bool hasShift = map.keyCarrying(XK_Shift_L).has_value();
+    for (const char32_t codePoint : text.toUcs4()) {
+        const std::optional<KeySym> keysym = keysymForCodePoint(codePoint);
+        if (!keysym)
+            return false;
+        const std::optional<KeyStroke> stroke = map.find(*keysym);
+        if ((!stroke || (stroke->shifted && !hasShift)) && !canBorrow)
+            return false;
+    }
     return true;
 }
 
 bool XTestSyntheticKeyboard::postText(const QString& text) {
     if (!ensureConnected())
         return false;
-    const KeyboardMap map(m_display);
-    m_keysymsPerKeyCode = map.perKeyCode();
-    const auto shift = map.find(XK_Shift_L);
+    const XkbKeyboardMap map(m_display);
+    if (!canTypeWith(map, text)) {
+        log.info(QStringLiteral("Text holds a character that no key can type"));
+        return false;
+    }
+    const std::optional<quint8> shift = map.keyCarrying(XK_Shift_L);
     waitForModifierRelease();
-    QList<quint8> mappedNow;
+    // Caps Lock would change the case of letters; the keys carry the state they were sent in.
+    if (map.capsLockOn())
+        XkbLockModifiers(m_display, XkbUseCoreKbd, LockMask, 0);
+    m_mappedNow.clear();
+    m_spareNow = map.spareKeyCodes();
+    bool typedAll = true;
     for (const char32_t codePoint : text.toUcs4()) {
-        const KeySym keysym = keysymForCodePoint(codePoint);
-        std::optional<KeyStroke> stroke = map.find(keysym);
-        if (!stroke || (stroke->shifted && !shift))
-            stroke = borrowKeyFor(m_display, m_borrowed, keysym, map, mappedNow);
-        if (!stroke)
-            continue;
+        const std::optional<KeyStroke> stroke = strokeFor(*keysymForCodePoint(codePoint), map);
+        if (!stroke) {
+            typedAll = false;
+            break;
+        }
         if (stroke->shifted)
-            sendKey(shift->keyCode, true);
+            sendKey(*shift, true);
         sendKey(stroke->keyCode, true);
         sendKey(stroke->keyCode, false);
         if (stroke->shifted)
-            sendKey(shift->keyCode, false);
+            sendKey(*shift, false);
     }
+    if (map.capsLockOn())
+        XkbLockModifiers(m_display, XkbUseCoreKbd, LockMask, LockMask);
     XSync(m_display, False);
     if (!m_borrowed.isEmpty())
         m_giveBackTimer.start();
-    return true;
+    return typedAll;
+}
+
+std::optional<KeyStroke> XTestSyntheticKeyboard::strokeFor(KeySym keysym,
+                                                           const XkbKeyboardMap& map) {
+    const std::optional<KeyStroke> stroke = map.find(keysym);
+    if (stroke && (!stroke->shifted || map.keyCarrying(XK_Shift_L)))
+        return stroke;
+    return borrowKeyFor(keysym, map);
+}
+
+// A key for a keysym the map lacks: a spare or recycled key code lent to it, mapped at once.
+std::optional<KeyStroke> XTestSyntheticKeyboard::borrowKeyFor(KeySym keysym,
+                                                              const XkbKeyboardMap& map) {
+    std::optional<BorrowedKeyCodes::Loan> loan = m_borrowed.lend(quint32(keysym), m_spareNow);
+    if (loan && loan->needsSettle) {
+        settle();
+        loan = m_borrowed.lend(quint32(keysym), m_spareNow);
+    }
+    if (!loan || loan->needsSettle)
+        return std::nullopt;
+    // A code lent before may have been reset by someone else meanwhile.
+    const KeySym carried = m_mappedNow.value(loan->keyCode, map.firstKeysym(loan->keyCode));
+    if (loan->isNew || carried != keysym) {
+        KeySym both[2] = {keysym, keysym};
+        XChangeKeyboardMapping(m_display, loan->keyCode, 2, both, 1);
+        XSync(m_display, False);
+        m_mappedNow.insert(loan->keyCode, keysym);
+    }
+    return KeyStroke{loan->keyCode, false};
+}
+
+// The keys sent so far reach the server (the round trip), and the target gets a moment to take
+// them with the map they were sent under.
+void XTestSyntheticKeyboard::settle() {
+    XSync(m_display, False);
+    m_sleeper(borrowedKeySettleTime);
+    m_borrowed.settled();
 }
 
 void XTestSyntheticKeyboard::giveBackBorrowedKeys() {
     const QList<quint8> codes = m_borrowed.giveBackAll();
     if (codes.isEmpty() || !m_display)
         return;
-    std::vector<KeySym> empty(std::max(m_keysymsPerKeyCode, 1), NoSymbol);
+    int keysymsPerKeyCode = 1;
+    if (KeySym* current = XGetKeyboardMapping(m_display, codes.first(), 1, &keysymsPerKeyCode))
+        XFree(current);
+    std::vector<KeySym> empty(std::max(keysymsPerKeyCode, 1), NoSymbol);
     for (const quint8 code : codes)
         XChangeKeyboardMapping(m_display, code, int(empty.size()), empty.data(), 1);
     XSync(m_display, False);
@@ -250,16 +257,16 @@ void XTestSyntheticKeyboard::giveBackBorrowedKeys() {
 bool XTestSyntheticKeyboard::postLineBreak() {
     if (!ensureConnected())
         return false;
-    const KeyboardMap map(m_display);
-    const auto shift = map.find(XK_Shift_L);
-    const auto enter = map.find(XK_Return);
+    const XkbKeyboardMap map(m_display);
+    const auto shift = map.keyCarrying(XK_Shift_L);
+    const auto enter = map.keyCarrying(XK_Return);
     if (!shift || !enter)
         return false;
     waitForModifierRelease();
-    sendKey(shift->keyCode, true);
-    sendKey(enter->keyCode, true);
-    sendKey(enter->keyCode, false);
-    sendKey(shift->keyCode, false);
+    sendKey(*shift, true);
+    sendKey(*enter, true);
+    sendKey(*enter, false);
+    sendKey(*shift, false);
     XSync(m_display, False);
     return true;
 }

@@ -5,25 +5,35 @@
 #include "platform/synthetic_keyboard.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 
 struct _XDisplay;
 
 namespace tavrel {
 
-// Synthetic keys through the XTEST extension on a connection of our own. Characters the
-// keyboard map lacks are typed by lending them key codes that carry nothing. An application
-// reads the changed map only when it gets to the notification, which a busy one (a browser)
-// does well after our keys were sent: the lent codes are emptied again only once typing has
-// been quiet for a while, and at the latest when the keyboard goes away.
+class XkbKeyboardMap;
+struct KeyStroke;
+
+// Synthetic keys through the XTEST extension on a connection of our own. Characters are typed
+// on the key that gives them in the active group, with Caps Lock switched off for the while;
+// characters the keyboard map lacks are typed by lending them key codes that carry nothing.
+// An application reads the changed map only when it gets to the notification, which a busy one
+// (a browser) does well after our keys were sent: a lent code carries another character only
+// after a settle, and the lent codes are emptied again once typing has been quiet for a while,
+// and at the latest when the keyboard goes away.
 class XTestSyntheticKeyboard final : public SyntheticKeyboard {
 public:
     // How long held modifiers are waited for before they are released for the user.
     static constexpr std::chrono::milliseconds modifierReleaseWait{1000};
     // How long the lent key codes keep their characters after the last typed text.
     static constexpr std::chrono::milliseconds borrowedKeyHoldTime{2000};
+    // How long the target gets, after a round trip, to consume the keys typed on lent codes
+    // before one of them carries another character.
+    static constexpr std::chrono::milliseconds borrowedKeySettleTime{60};
 
     // An empty display name means $DISPLAY.
     explicit XTestSyntheticKeyboard(QByteArray displayName = {},
@@ -33,7 +43,8 @@ public:
     XTestSyntheticKeyboard& operator=(const XTestSyntheticKeyboard&) = delete;
 
     bool isAvailable() override;
-    bool postPasteChord() override;
+    bool postPasteChord(PasteChord chord) override;
+    bool canType(const QString& text) override;
     bool postText(const QString& text) override;
     bool postLineBreak() override;
 
@@ -42,6 +53,10 @@ private:
     QList<quint8> heldModifierKeys();
     void waitForModifierRelease();
     void sendKey(quint8 keyCode, bool down);
+    bool canTypeWith(const XkbKeyboardMap& map, const QString& text) const;
+    std::optional<KeyStroke> strokeFor(unsigned long keysym, const XkbKeyboardMap& map);
+    std::optional<KeyStroke> borrowKeyFor(unsigned long keysym, const XkbKeyboardMap& map);
+    void settle();
     void giveBackBorrowedKeys();
 
     QByteArray m_displayName;
@@ -49,7 +64,10 @@ private:
     _XDisplay* m_display = nullptr;
     bool m_connectFailed = false;
     BorrowedKeyCodes m_borrowed;
-    int m_keysymsPerKeyCode = 0;
+    // Lent codes mapped during the current text, with their keysym; the map read at its start
+    // does not show them.
+    QHash<quint8, unsigned long> m_mappedNow;
+    QList<quint8> m_spareNow;
     QTimer m_giveBackTimer;
 };
 

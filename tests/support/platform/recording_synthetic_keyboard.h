@@ -6,18 +6,26 @@
 
 namespace tavrel {
 
-// Records what would have been sent: "Control-V", "text:<text>", "Shift-Return".
+// Records what would have been sent: "Control-V", "Control+Shift+V", "text:<text>",
+// "Shift-Return". Text holding a character of untypeable cannot be typed.
 class RecordingSyntheticKeyboard final : public SyntheticKeyboard {
 public:
     bool isAvailable() override { return available; }
-    bool postPasteChord() override {
+    bool postPasteChord(PasteChord chord) override {
         if (!available || refusesChord)
             return false;
-        events.append(QStringLiteral("Control-V"));
+        events.append(pasteChordName(chord));
+        return true;
+    }
+    bool canType(const QString& text) override {
+        for (const QChar character : untypeable) {
+            if (text.contains(character))
+                return false;
+        }
         return true;
     }
     bool postText(const QString& text) override {
-        if (!available)
+        if (!available || !canType(text))
             return false;
         events.append(QStringLiteral("text:") + text);
         return true;
@@ -32,6 +40,7 @@ public:
     QStringList events;
     bool available = true;
     bool refusesChord = false;
+    QString untypeable;
 };
 
 } // namespace tavrel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tavrel {
+
+// What Tavrel reads of an application's desktop entry.
+struct DesktopEntry {
+    // The file name without ".desktop", sub-folders joined by "-".
+    QString id;
+    QString name;
+    QString startupWMClass;
+    // The program names of Exec and TryExec.
+    QStringList programs;
+    QStringList categories;
+};
+
+// The first shown desktop entry, in the applications folders, whose StartupWMClass (compared
+// without case) or program is the name given: an executable's or a window class's.
+std::optional<DesktopEntry> desktopEntryFor(const QString& executableOrWindowClass);
+
+} // namespace tavrel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/terminal_emulator_focus.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <xcb/xcb.h>
+
+namespace tavrel {
+
+// A terminal emulator is recognised by the focused window's WM_CLASS (a list of known
+// terminals), or by the desktop entry of its class or of its process's executable carrying the
+// category TerminalEmulator. The focused window is the active one as the window manager names
+// it, else the window with the input focus; its ancestors are searched for the class and the
+// "_NET_WM_PID".
+class X11TerminalEmulatorFocus final : public TerminalEmulatorFocus {
+public:
+    X11TerminalEmulatorFocus() = default;
+    ~X11TerminalEmulatorFocus() override;
+    X11TerminalEmulatorFocus(const X11TerminalEmulatorFocus&) = delete;
+    X11TerminalEmulatorFocus& operator=(const X11TerminalEmulatorFocus&) = delete;
+
+    bool isTerminalFocused() override;
+
+    // Whether the class names a terminal emulator Tavrel knows (compared without case).
+    static bool isKnownTerminalClass(const QString& windowClass);
+
+private:
+    struct WindowFacts {
+        QStringList classNames;
+        std::optional<qint64> processId;
+    };
+
+    bool ensureConnected();
+    xcb_window_t focusedWindow();
+    WindowFacts factsOf(xcb_window_t window);
+
+    bool m_connectFailed = false;
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_activeWindowAtom = 0;
+    xcb_atom_t m_pidAtom = 0;
+};
+
+} // namespace tavrel
