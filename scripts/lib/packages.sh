@@ -23,6 +23,7 @@ TEST_PACKAGES=(
     espeak-ng sox python3 python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0
     openssl ca-certificates iproute2 util-linux mount
     chromium
+    xfce4-terminal xterm gir1.2-gtk-4.0
     openbox trayer python3-xlib xcompmgr
 )
 

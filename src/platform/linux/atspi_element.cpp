@@ -156,8 +156,14 @@ std::optional<QString> AtspiElement::role() {
 }
 
 QString AtspiElement::toolkitName() {
-    const auto toolkit = atspiCall(
-        [&](GError** error) { return atspi_accessible_get_toolkit_name(m_accessible, error); });
+    // Asked of the application object: Qt answers it there only.
+    const auto application = atspiCall(
+        [&](GError** error) { return atspi_accessible_get_application(m_accessible, error); });
+    AtspiAccessible* asked = application && *application ? *application : m_accessible;
+    const auto toolkit =
+        atspiCall([&](GError** error) { return atspi_accessible_get_toolkit_name(asked, error); });
+    if (application && *application)
+        g_object_unref(*application);
     return toolkit && *toolkit ? takeUtf8(*toolkit) : QString();
 }
 

@@ -41,6 +41,11 @@ BorrowedKeyCodes::Code* BorrowedKeyCodes::leastRecentlyUsed() {
     return oldest == m_codes.end() ? nullptr : &*oldest;
 }
 
+bool BorrowedKeyCodes::isLent(quint8 keyCode) const {
+    return std::any_of(m_codes.cbegin(), m_codes.cend(),
+                       [keyCode](const Code& code) { return code.keyCode == keyCode; });
+}
+
 void BorrowedKeyCodes::settled() {
     for (Code& code : m_codes)
         code.usedSinceSettle = false;

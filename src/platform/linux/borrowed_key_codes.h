@@ -27,6 +27,7 @@ public:
     // Every key typed so far has reached the target.
     void settled();
     bool isEmpty() const { return m_codes.isEmpty(); }
+    bool isLent(quint8 keyCode) const;
     // Every lent code, in the order first lent; nothing is lent afterwards.
     QList<quint8> giveBackAll();
 

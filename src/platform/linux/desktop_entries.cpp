@@ -52,6 +52,9 @@ std::optional<DesktopEntry> readEntry(const QString& path, const QString& id) {
 std::optional<DesktopEntry> desktopEntryFor(const QString& executableOrWindowClass) {
     if (executableOrWindowClass.isEmpty())
         return std::nullopt;
+    // An entry named after the program, or naming its window class, wins over one that only
+    // runs the program (a settings entry "xfce4-terminal --preferences").
+    std::optional<DesktopEntry> runsProgram;
     for (const QString& folder :
          QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
         QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files,
@@ -61,15 +64,17 @@ std::optional<DesktopEntry> desktopEntryFor(const QString& executableOrWindowCla
             QString id = QDir(folder).relativeFilePath(path);
             id.chop(int(qstrlen(".desktop")));
             id.replace(QLatin1Char('/'), QLatin1Char('-'));
-            const std::optional<DesktopEntry> entry = readEntry(path, id);
+            std::optional<DesktopEntry> entry = readEntry(path, id);
             if (!entry)
                 continue;
-            if (entry->startupWMClass.compare(executableOrWindowClass, Qt::CaseInsensitive) == 0 ||
-                entry->programs.contains(executableOrWindowClass))
+            if (entry->id == executableOrWindowClass ||
+                entry->startupWMClass.compare(executableOrWindowClass, Qt::CaseInsensitive) == 0)
                 return entry;
+            if (!runsProgram && entry->programs.contains(executableOrWindowClass))
+                runsProgram = std::move(entry);
         }
     }
-    return std::nullopt;
+    return runsProgram;
 }
 
 } // namespace tavrel

@@ -17,8 +17,9 @@ struct DesktopEntry {
     QStringList categories;
 };
 
-// The first shown desktop entry, in the applications folders, whose StartupWMClass (compared
-// without case) or program is the name given: an executable's or a window class's.
+// The shown desktop entry, in the applications folders, whose id or StartupWMClass (compared
+// without case) is the name given (an executable's or a window class's), else the first one
+// whose program it is.
 std::optional<DesktopEntry> desktopEntryFor(const QString& executableOrWindowClass);
 
 } // namespace tavrel

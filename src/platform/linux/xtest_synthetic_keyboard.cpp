@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 const Logger log("TextInsertion");
 
 constexpr std::chrono::milliseconds modifierPollInterval{10};
+constexpr std::chrono::milliseconds pingPollInterval{2};
 
 int ignoreXErrors(Display*, XErrorEvent* event) {
     log.error(
@@ -68,6 +70,8 @@ bool XTestSyntheticKeyboard::ensureConnected() {
         return false;
     }
     XSetErrorHandler(ignoreXErrors);
+    m_protocolsAtom = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    m_pingAtom = XInternAtom(m_display, "_NET_WM_PING", False);
     return true;
 }
 
@@ -206,8 +210,11 @@ bool XTestSyntheticKeyboard::postText(const QString& text) {
 
 std::optional<KeyStroke> XTestSyntheticKeyboard::strokeFor(KeySym keysym,
                                                            const XkbKeyboardMap& map) {
+    // A lent code is the loans' to answer for: the map read at the start of the text shows
+    // what it carried then, and typing on it must count as its use.
     const std::optional<KeyStroke> stroke = map.find(keysym);
-    if (stroke && (!stroke->shifted || map.keyCarrying(XK_Shift_L)))
+    if (stroke && !m_borrowed.isLent(stroke->keyCode) &&
+        (!stroke->shifted || map.keyCarrying(XK_Shift_L)))
         return stroke;
     return borrowKeyFor(keysym, map);
 }
@@ -233,12 +240,87 @@ std::optional<KeyStroke> XTestSyntheticKeyboard::borrowKeyFor(KeySym keysym,
     return KeyStroke{loan->keyCode, false};
 }
 
-// The keys sent so far reach the server (the round trip), and the target gets a moment to take
-// them with the map they were sent under.
+// The target takes the keys sent so far with the map they were sent under: an application
+// reads a changed map when it gets to a key, so the next change waits until it got to them.
 void XTestSyntheticKeyboard::settle() {
     XSync(m_display, False);
-    m_sleeper(borrowedKeySettleTime);
+    if (!pingFocusedApplication())
+        m_sleeper(borrowedKeySettleTime);
     m_borrowed.settled();
+}
+
+// The window with the focus, or its nearest ancestor, that answers pings.
+unsigned long XTestSyntheticKeyboard::pingableFocusWindow() {
+    Window window = None;
+    int revert = 0;
+    XGetInputFocus(m_display, &window, &revert);
+    const Window root = DefaultRootWindow(m_display);
+    if (window == PointerRoot) {
+        Window rootReturn = None, child = None;
+        int x = 0, y = 0, rootX = 0, rootY = 0;
+        unsigned int mask = 0;
+        XQueryPointer(m_display, root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+        window = child;
+    }
+    for (int level = 0; level < 32 && window != None && window != root; ++level) {
+        Atom* protocols = nullptr;
+        int count = 0;
+        if (XGetWMProtocols(m_display, window, &protocols, &count)) {
+            const bool pingable =
+                std::find(protocols, protocols + count, m_pingAtom) != protocols + count;
+            XFree(protocols);
+            if (pingable)
+                return window;
+        }
+        Window rootReturn = None, parent = None;
+        Window* children = nullptr;
+        unsigned int childCount = 0;
+        if (!XQueryTree(m_display, window, &rootReturn, &parent, &children, &childCount))
+            return None;
+        if (children)
+            XFree(children);
+        window = parent;
+    }
+    return None;
+}
+
+// Applications answer a ping in the order of their events, so the answer means every key sent
+// before it was taken. False when the focused application does not answer pings (in time).
+bool XTestSyntheticKeyboard::pingFocusedApplication() {
+    const Window target = pingableFocusWindow();
+    if (target == None)
+        return false;
+    const Window root = DefaultRootWindow(m_display);
+    // The answer goes to the root window; listened to only while waiting for it.
+    XSelectInput(m_display, root, SubstructureNotifyMask);
+    XEvent ping{};
+    ping.xclient.type = ClientMessage;
+    ping.xclient.window = target;
+    ping.xclient.message_type = m_protocolsAtom;
+    ping.xclient.format = 32;
+    ping.xclient.data.l[0] = long(m_pingAtom);
+    ping.xclient.data.l[1] = ++m_pingStamp;
+    ping.xclient.data.l[2] = long(target);
+    XSendEvent(m_display, target, False, NoEventMask, &ping);
+    XFlush(m_display);
+    bool answered = false;
+    for (auto waited = std::chrono::milliseconds::zero(); !answered && waited < pingAnswerWait;
+         waited += pingPollInterval) {
+        while (!answered && XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            answered = event.type == ClientMessage &&
+                       event.xclient.message_type == m_protocolsAtom &&
+                       event.xclient.data.l[0] == long(m_pingAtom) &&
+                       event.xclient.data.l[1] == m_pingStamp;
+        }
+        if (!answered)
+            m_sleeper(pingPollInterval);
+    }
+    XSelectInput(m_display, root, NoEventMask);
+    // Drops whatever else the root window reported meanwhile.
+    XSync(m_display, True);
+    return answered;
 }
 
 void XTestSyntheticKeyboard::giveBackBorrowedKeys() {

@@ -31,9 +31,10 @@ public:
     static constexpr std::chrono::milliseconds modifierReleaseWait{1000};
     // How long the lent key codes keep their characters after the last typed text.
     static constexpr std::chrono::milliseconds borrowedKeyHoldTime{2000};
-    // How long the target gets, after a round trip, to consume the keys typed on lent codes
-    // before one of them carries another character.
-    static constexpr std::chrono::milliseconds borrowedKeySettleTime{60};
+    // How long the target gets to consume the keys typed on lent codes before one of them
+    // carries another character: until it answers a ping sent after them, else a fixed while.
+    static constexpr std::chrono::milliseconds pingAnswerWait{1000};
+    static constexpr std::chrono::milliseconds borrowedKeySettleTime{150};
 
     // An empty display name means $DISPLAY.
     explicit XTestSyntheticKeyboard(QByteArray displayName = {},
@@ -57,6 +58,8 @@ private:
     std::optional<KeyStroke> strokeFor(unsigned long keysym, const XkbKeyboardMap& map);
     std::optional<KeyStroke> borrowKeyFor(unsigned long keysym, const XkbKeyboardMap& map);
     void settle();
+    bool pingFocusedApplication();
+    unsigned long pingableFocusWindow();
     void giveBackBorrowedKeys();
 
     QByteArray m_displayName;
@@ -68,6 +71,9 @@ private:
     // does not show them.
     QHash<quint8, unsigned long> m_mappedNow;
     QList<quint8> m_spareNow;
+    unsigned long m_protocolsAtom = 0;
+    unsigned long m_pingAtom = 0;
+    long m_pingStamp = 0;
     QTimer m_giveBackTimer;
 };
 
