@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Reads the text before the cursor of real GTK fields, as a paste would. Run it through
-harness.sh with the probe's path as its argument.
+"""Reads the text before the cursor of real fields, as a paste would: GTK 3 and GTK 4 fields,
+Qt 6 widgets and terminal emulators. Run it through harness.sh with the probe's path and the
+Qt text window's path as its arguments.
 
 Each case states the rule the field falls under, the method that reads it and the text before
-the cursor Tavrel must read; the fixture reports its own content and caret.
+the cursor Tavrel must read; the fixture reports its own content and caret. A target without
+an accessible text (xterm) must read as no focused element, so the paste goes in unchanged.
 """
 
 import os
@@ -13,37 +15,76 @@ import sys
 from cursor_reading import probe_reading, read_ready, reading_failures, run_cases
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TEXT_WINDOW = os.path.join(HERE, "fixtures", "text_window.py")
+FIXTURES = os.path.join(HERE, "fixtures")
+PYTHON = "/usr/bin/python3"
 WAIT_SECONDS = 20
 
+
+def fixture_commands(qt_text_window):
+    return {
+        "GTK 3": [PYTHON, os.path.join(FIXTURES, "text_window.py")],
+        "GTK 4": [PYTHON, os.path.join(FIXTURES, "gtk4_text_window.py")],
+        "Qt 6": [qt_text_window],
+        "xfce4-terminal": [PYTHON, os.path.join(FIXTURES, "terminal_window.py"),
+                           "--terminal", "xfce4-terminal"],
+        "xterm": [PYTHON, os.path.join(FIXTURES, "terminal_window.py"), "--terminal", "xterm"],
+    }
+
+
+# The terminal's screen holds the prompt before what the program received.
+PROMPT = "$ "
+
 CASES = [
-    # (name, fixture arguments, rule, method, text before the cursor)
-    ("GTK text field", ["--text", "Hello world. next", "--caret", "13"],
-     "Default", "nativeValue", "Hello world. "),
-    ("GTK text view", ["--multiline", "--text", "First line\nSecond line\nThird", "--caret", "24"],
-     "Default", "nativeValue", "First line\nSecond line\nT"),
-    ("GTK text view, cursor at a line start",
+    # (name, fixture, fixture arguments, rule, method, text before the cursor, application
+    #  identity or None for any)
+    ("GTK text field", "GTK 3", ["--text", "Hello world. next", "--caret", "13"],
+     "Default", "nativeValue", "Hello world. ", None),
+    ("GTK text view", "GTK 3",
+     ["--multiline", "--text", "First line\nSecond line\nThird", "--caret", "24"],
+     "Default", "nativeValue", "First line\nSecond line\nT", None),
+    ("GTK text view, cursor at a line start", "GTK 3",
      ["--multiline", "--text", "One\nTwo", "--caret", "4"],
-     "Default", "nativeValue", "One\n"),
+     "Default", "nativeValue", "One\n", None),
+    ("GTK 4 text field", "GTK 4", ["--text", "Hello world. next", "--caret", "13"],
+     "Default", "nativeValue", "Hello world. ", None),
+    ("GTK 4 text view", "GTK 4",
+     ["--multiline", "--text", "First line\nSecond line\nThird", "--caret", "24"],
+     "Default", "nativeValue", "First line\nSecond line\nT", None),
+    ("Qt 6 QLineEdit", "Qt 6", ["--text", "Hello wörld. next", "--caret", "13"],
+     "Default", "nativeValue", "Hello wörld. ", None),
+    ("Qt 6 QTextEdit", "Qt 6",
+     ["--multiline", "--text", "First line\nSecond line\nThird", "--caret", "24"],
+     "Default", "nativeValue", "First line\nSecond line\nT", None),
+    ("xfce4-terminal", "xfce4-terminal", ["--text", "Hello world."],
+     "Default", "nativeValue", PROMPT + "Hello world.", "xfce4-terminal"),
+    ("xterm", "xterm", ["--text", "Hello world."], None, None, None, None),
 ]
 
 
-def run_case(probe, name, arguments, rule, method, expected):
-    window = subprocess.Popen(["/usr/bin/python3", TEXT_WINDOW, *arguments],
-                              stdout=subprocess.PIPE, text=True)
-    try:
-        ready = read_ready(window, "the text window")
-        if not ready["focused"]:
-            raise SystemExit(f"{name}: the fixture did not get the focus")
-        # The fixture's own account of what stands before its caret.
-        assert ready["text"][:ready["caret"]] == expected, (name, ready)
-        reading = probe_reading(probe, name, WAIT_SECONDS)
-        failures = reading_failures(reading, rule, method, expected, "good")
-        return [f"{name}: {failure}" for failure in failures]
-    finally:
-        window.terminate()
-        window.wait(timeout=WAIT_SECONDS)
+def make_run_case(commands):
+    def run_case(probe, name, fixture, arguments, rule, method, expected, identity):
+        window = subprocess.Popen([*commands[fixture], *arguments], stdout=subprocess.PIPE,
+                                  text=True)
+        try:
+            ready = read_ready(window, name)
+            if not ready["focused"]:
+                raise SystemExit(f"{name}: the fixture did not get the focus")
+            reading = probe_reading(probe, name, WAIT_SECONDS)
+            if expected is None:
+                return [] if reading.get("focused") is False else [
+                    f"{name}: an element read as focused: {reading}"]
+            # The fixture's own account of what stands before its caret.
+            assert expected.endswith(ready["text"][:ready["caret"]]), (name, ready)
+            failures = reading_failures(reading, rule, method, expected, "good")
+            if identity and reading.get("bundleIdentifier") != identity:
+                failures.append(f"application {reading.get('bundleIdentifier')!r}, "
+                                f"expected {identity!r}")
+            return [f"{name}: {failure}" for failure in failures]
+        finally:
+            window.terminate()
+            window.wait(timeout=WAIT_SECONDS)
+    return run_case
 
 
 if __name__ == "__main__":
-    sys.exit(run_cases(sys.argv[1], CASES, run_case))
+    sys.exit(run_cases(sys.argv[1], CASES, make_run_case(fixture_commands(sys.argv[2]))))

@@ -1,6 +1,7 @@
-// Inserts text with each insertion method into real fields on the harness's X server: a GTK
-// text field and a Chromium textarea. Each field reports its own content, so nothing here
-// trusts Tavrel's own reading.
+// Inserts text with each insertion method into real fields on the harness's X server: GTK 3 and
+// GTK 4 fields, Qt 6 widgets, a Chromium textarea and two terminal emulators. Where a field
+// cannot take a method, the test checks what happens instead (tests/desktop/README.md holds
+// the table). Each field reports its own content, so nothing here trusts Tavrel's own reading.
 // The same program, started with --own-clipboard or --read-clipboard, plays another
 // application that owns or reads the clipboard.
 
@@ -19,6 +20,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QTest>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 
 using namespace tavrel;
 using namespace Qt::StringLiterals;
@@ -32,6 +35,16 @@ const QByteArray privateBytes("\x01\x00\xfe\xff", 4);
 
 QString selfPath;
 
+// What an insertion method does in a field.
+enum class Outcome {
+    // The method itself puts the text there.
+    exact,
+    // The field refuses the accessibility insert; the service pastes instead.
+    pasted,
+    // Nothing arrives (the service cannot tell).
+    nothing,
+};
+
 // A program that shows one focused text field and reports its own content as JSON lines.
 struct FieldProgram {
     QString name;
@@ -39,6 +52,17 @@ struct FieldProgram {
     QStringList arguments;
     // What makes its field take several lines.
     QStringList multiLineArguments;
+    Outcome accessibilityInsert = Outcome::exact;
+    // Whether a paste chord pastes the clipboard at all.
+    bool pastesClipboard = true;
+
+    Outcome outcome(const QString& method) const {
+        if (method == u"typeKeystrokes"_s)
+            return Outcome::exact;
+        if (!pastesClipboard)
+            return Outcome::nothing;
+        return method == u"accessibilityInsert"_s ? accessibilityInsert : Outcome::exact;
+    }
 };
 
 // The field of the cases that test our own mechanism rather than the target application.
@@ -55,11 +79,44 @@ FieldProgram fieldProgram(const QString& name) {
     qFatal("No field program named %s", qPrintable(name));
 }
 
-// A "field" column with one row per field.
-void addFieldRows() {
+// A "field" column with one row per field the condition holds for.
+void addFieldRows(const std::function<bool(const FieldProgram&)>& condition = {}) {
     QTest::addColumn<QString>("field");
-    for (const FieldProgram& program : std::as_const(fieldPrograms))
-        QTest::newRow(qPrintable(program.name)) << program.name;
+    for (const FieldProgram& program : std::as_const(fieldPrograms)) {
+        if (!condition || condition(program))
+            QTest::newRow(qPrintable(program.name)) << program.name;
+    }
+}
+
+// Locks an XKB group (0 is the first layout); true when the server took it.
+bool lockKeyboardGroup(int group) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const bool locked = XkbLockGroup(display, XkbUseCoreKbd, unsigned(group));
+    XSync(display, False);
+    XCloseDisplay(display);
+    return locked;
+}
+
+bool setCapsLock(bool on) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const bool locked = XkbLockModifiers(display, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return locked;
+}
+
+bool capsLockOn() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XkbStateRec state{};
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    XCloseDisplay(display);
+    return state.locked_mods & LockMask;
 }
 
 // Another application's clipboard: owns it with three formats until killed.
@@ -273,20 +330,35 @@ private Q_SLOTS:
     void insertsExactly() {
         QFETCH(QString, field);
         QFETCH(QString, method);
+        const Outcome outcome = fieldProgram(field).outcome(method);
         TextWindow window(field);
         QVERIFY(window.waitForReady());
+        const QString earlierClipboard = u"not this"_s;
+        QGuiApplication::clipboard()->setText(earlierClipboard);
         Service paste(method);
         QVERIFY(paste.service.paste(sample));
-        QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
+        const QString expected = outcome == Outcome::nothing ? QString() : sample;
+        if (outcome == Outcome::nothing)
+            spin(1500);
+        QVERIFY2(window.waitForText(expected), qPrintable(window.text()));
         // Nothing more arrives afterwards (no stray or repeated key, no second paste).
         spin(300);
-        QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
+        QVERIFY2(window.waitForText(expected), qPrintable(window.text()));
+        // An insert of the accessibility layer leaves the clipboard alone; a paste does not.
+        if (method == u"accessibilityInsert"_s)
+            QCOMPARE(QGuiApplication::clipboard()->text(),
+                     outcome == Outcome::exact ? earlierClipboard : sample);
     }
 
-    // GTK only: Chromium's fields offer no editable text to the accessibility bus, so the
-    // service pastes there instead (above).
+    // Only where the field takes the accessibility insert (above).
+    void accessibilityInsertsAtTheCaretWithoutPasting_data() {
+        addFieldRows([](const FieldProgram& program) {
+            return program.accessibilityInsert == Outcome::exact;
+        });
+    }
     void accessibilityInsertsAtTheCaretWithoutPasting() {
-        TextWindow window(gtk, {u"--text"_s, u"Say  now"_s, u"--caret"_s, u"4"_s});
+        QFETCH(QString, field);
+        TextWindow window(field, {u"--text"_s, u"Say  now"_s, u"--caret"_s, u"4"_s});
         QVERIFY(window.waitForReady());
         QGuiApplication::clipboard()->setText(u"not this"_s);
         QVERIFY(TextInsertion::system().insertTextViaAccessibility(sample));
@@ -296,7 +368,9 @@ private Q_SLOTS:
         QVERIFY2(window.waitForText(expected), qPrintable(window.text()));
     }
 
-    void adaptsToTheTextBeforeTheCaret_data() { addFieldRows(); }
+    void adaptsToTheTextBeforeTheCaret_data() {
+        addFieldRows([](const FieldProgram& program) { return program.pastesClipboard; });
+    }
     void adaptsToTheTextBeforeTheCaret() {
         QFETCH(QString, field);
         ContextPasteHistory::clearHistory(LocalModelStore::shared().database());
@@ -310,6 +384,19 @@ private Q_SLOTS:
         const auto apps = ContextPasteHistory::standard().apps();
         QCOMPARE(apps.size(), 1);
         QCOMPARE(apps.first().goodPastes, 1);
+    }
+
+    // More characters absent from the keymap than it has spare key codes: they are recycled.
+    void typesALongNonLatinSentence_data() { addFieldRows(); }
+    void typesALongNonLatinSentence() {
+        QFETCH(QString, field);
+        TextWindow window(field);
+        QVERIFY(window.waitForReady());
+        Service paste(u"typeKeystrokes"_s);
+        const QString text = u"Съешь же ещё этих мягких французских булок, да выпей чаю. "
+                             u"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία — 😀 ÆØÅ ŒŸ"_s;
+        QVERIFY(paste.service.paste(text));
+        QVERIFY2(window.waitForText(text), qPrintable(window.text()));
     }
 
     void typesLineBreaksAsNewLines_data() { addFieldRows(); }
@@ -346,7 +433,9 @@ private Q_SLOTS:
         QVERIFY2(window.waitForText(u"abc"_s), qPrintable(window.text()));
     }
 
-    void restoresTheEarlierClipboardInEveryFormat_data() { addFieldRows(); }
+    void restoresTheEarlierClipboardInEveryFormat_data() {
+        addFieldRows([](const FieldProgram& program) { return program.pastesClipboard; });
+    }
     void restoresTheEarlierClipboardInEveryFormat() {
         QFETCH(QString, field);
         ClipboardOwner owner(u"earlier clipboard"_s);
@@ -376,6 +465,36 @@ private Q_SLOTS:
         QCOMPARE(seen.value(u"text/plain"_s).toString(), hexOf(u"copied meanwhile"_s));
     }
 
+    // Letters keep their case with Caps Lock on, and Latin letters arrive while a Cyrillic
+    // layout is the active group; both states are left as they were.
+    void typesWhateverTheLayoutAndLockState_data() {
+        QTest::addColumn<QString>("layouts");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<bool>("capsLock");
+        QTest::newRow("Caps Lock on") << u"us"_s << 0 << true;
+        QTest::newRow("second layout active") << u"us,ru"_s << 1 << false;
+        QTest::newRow("Cyrillic first, Caps Lock on") << u"ru,us"_s << 0 << true;
+    }
+    void typesWhateverTheLayoutAndLockState() {
+        QFETCH(QString, layouts);
+        QFETCH(int, group);
+        QFETCH(bool, capsLock);
+        TextWindow window(gtk);
+        QVERIFY(window.waitForReady());
+        QCOMPARE(QProcess::execute(u"setxkbmap"_s, {u"-layout"_s, layouts}), 0);
+        const auto restore = qScopeGuard([] {
+            setCapsLock(false);
+            QProcess::execute(u"setxkbmap"_s, {u"-layout"_s, u"us"_s});
+        });
+        QVERIFY(lockKeyboardGroup(group));
+        QVERIFY(setCapsLock(capsLock));
+        Service paste(u"typeKeystrokes"_s);
+        const QString text = u"Hello World, Привет Мир! ÀÉ àé 123"_s;
+        QVERIFY(paste.service.paste(text));
+        QVERIFY2(window.waitForText(text), qPrintable(window.text()));
+        QCOMPARE(capsLockOn(), capsLock);
+    }
+
 private:
     QByteArray m_keymapBeforeTyping;
 };
@@ -388,12 +507,32 @@ int main(int argc, char** argv) {
     if (arguments.value(1) == u"--read-clipboard"_s)
         return readClipboard();
     selfPath = QCoreApplication::applicationFilePath();
+    const QString terminalWindow = qEnvironmentVariable("TAVREL_TERMINAL_WINDOW");
     fieldPrograms = {
         {gtk, qEnvironmentVariable("TAVREL_TEXT_WINDOW"), {}, {u"--multiline"_s}},
+        {u"GTK 4 text field"_s,
+         qEnvironmentVariable("TAVREL_GTK4_TEXT_WINDOW"),
+         {},
+         {u"--multiline"_s}},
+        {u"Qt 6 QLineEdit"_s,
+         qEnvironmentVariable("TAVREL_QT_TEXT_WINDOW"),
+         {},
+         {u"--multiline"_s}},
+        {u"Qt 6 QTextEdit"_s,
+         qEnvironmentVariable("TAVREL_QT_TEXT_WINDOW"),
+         {u"--multiline"_s},
+         {}},
         {u"Chromium textarea"_s,
          qEnvironmentVariable("TAVREL_CHROMIUM_PAGE"),
          {u"--kind"_s, u"textarea"_s},
-         {}},
+         {},
+         Outcome::pasted},
+        {u"xfce4-terminal (VTE)"_s,
+         terminalWindow,
+         {u"--terminal"_s, u"xfce4-terminal"_s},
+         {},
+         Outcome::pasted},
+        {u"xterm"_s, terminalWindow, {u"--terminal"_s, u"xterm"_s}, {}, Outcome::pasted, false},
     };
     DesktopTextInsertion test;
     return QTest::qExec(&test, argc, argv);
