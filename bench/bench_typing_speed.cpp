@@ -43,6 +43,7 @@ public:
         m_process.terminate();
         m_process.waitForFinished(5000);
     }
+    QString lastText() const { return m_last.value(QStringLiteral("text")).toString(); }
     bool waitFor(const std::function<bool(const QJsonObject&)>& condition) {
         QElapsedTimer timer;
         timer.start();
@@ -83,8 +84,10 @@ std::optional<Timing> typeOnce(const QString& program, const QString& text) {
     timing.typedSeconds = double(timer.nsecsElapsed()) / 1e9;
     if (!field.waitFor([&](const QJsonObject& report) {
             return report.value(QStringLiteral("text")).toString() == text;
-        }))
+        })) {
+        QTextStream(stderr) << "The field shows: " << field.lastText() << Qt::endl;
         return std::nullopt;
+    }
     timing.arrivedSeconds = double(timer.nsecsElapsed()) / 1e9;
     return timing;
 }

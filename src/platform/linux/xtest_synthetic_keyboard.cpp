@@ -236,9 +236,6 @@ std::optional<KeyStroke> XTestSyntheticKeyboard::borrowKeyFor(KeySym keysym,
         XChangeKeyboardMapping(m_display, loan->keyCode, 2, both, 1);
         XSync(m_display, False);
         m_mappedNow.insert(loan->keyCode, keysym);
-        // Some applications (Chromium) load a changed map a moment after the notification:
-        // the key waits until they answered a ping sent after the change.
-        pingFocusedApplication();
     }
     return KeyStroke{loan->keyCode, false};
 }

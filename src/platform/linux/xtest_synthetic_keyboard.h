@@ -23,9 +23,8 @@ struct KeyStroke;
 // characters the keyboard map lacks are typed by lending them key codes that carry nothing.
 // An application reads the changed map only when it gets to the notification, which a busy one
 // (a browser) does well after our keys were sent: a lent code carries another character only
-// after a settle, a key on a changed code waits for the application to answer a ping, and the lent
-// codes are emptied again once typing has been quiet for a while, and at the latest when the
-// keyboard goes away.
+// after a settle, and the lent codes are emptied again once typing has been quiet for a while,
+// and at the latest when the keyboard goes away.
 class XTestSyntheticKeyboard final : public SyntheticKeyboard {
 public:
     // How long held modifiers are waited for before they are released for the user.
