@@ -1,6 +1,7 @@
 #include "credentials/api_key_view_model.h"
 
 #include "core/unicode_text.h"
+#include "credentials/keychain_queue.h"
 
 namespace tavrel {
 
@@ -25,14 +26,25 @@ void APIKeyViewModel::save(const QString& typedKey, APIKeyProvider provider) {
     const QString key = trimmedWhitespaceAndNewlines(typedKey);
     if (key.isEmpty())
         return;
-    m_keychain.set(key, keychainAccount(provider));
-    setRefreshToken(QUuid::createUuid());
-    m_health.check(provider);
     setEditingProvider(std::nullopt);
+    // The write may wait on a locked keyring: the sheet closes now, the views re-read once the
+    // key is stored.
+    runOnKeychainQueue(
+        this,
+        [keychain = m_keychain, key, account = keychainAccount(provider)] {
+            keychain.set(key, account);
+        },
+        [this, provider] { keychainChanged(provider); });
 }
 
 void APIKeyViewModel::deleteKey(APIKeyProvider provider) {
-    m_keychain.remove(keychainAccount(provider));
+    runOnKeychainQueue(
+        this,
+        [keychain = m_keychain, account = keychainAccount(provider)] { keychain.remove(account); },
+        [this, provider] { keychainChanged(provider); });
+}
+
+void APIKeyViewModel::keychainChanged(APIKeyProvider provider) {
     setRefreshToken(QUuid::createUuid());
     m_health.check(provider);
 }

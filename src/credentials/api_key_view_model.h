@@ -11,7 +11,8 @@ namespace tavrel {
 
 // The model behind the key settings: which provider's key sheet is open, a token renewed after
 // every change of a stored key (observers then re-read the keychain), and saving and deleting
-// keys. Main thread only; notifies only on real changes.
+// keys. Main thread only; notifies only on real changes. The keychain is written on its own
+// worker thread; the token is renewed once the write is done.
 class APIKeyViewModel : public QObject {
     Q_OBJECT
 
@@ -27,8 +28,8 @@ public:
 
     const Keychain& keychain() const { return m_keychain; }
 
-    // Stores the trimmed key, renews the token, re-checks the provider and closes the sheet.
-    // A blank key changes nothing at all.
+    // Closes the sheet, stores the trimmed key, then renews the token and re-checks the
+    // provider. A blank key changes nothing at all.
     void save(const QString& typedKey, APIKeyProvider provider);
     // Removes the provider's key, renews the token and re-checks the provider (which ends idle).
     void deleteKey(APIKeyProvider provider);
@@ -38,6 +39,8 @@ Q_SIGNALS:
     void refreshTokenChanged();
 
 private:
+    void keychainChanged(APIKeyProvider provider);
+
     APIKeyHealth& m_health;
     Keychain m_keychain;
     std::optional<APIKeyProvider> m_editingProvider;

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/settings_store.h"
 #include "credentials/auth_error.h"
+#include "credentials/keychain_queue.h"
 
 #include <QPointer>
 
@@ -141,9 +142,21 @@ void AuthManager::saveAuthToken(const QString& token) {
         log.error(QStringLiteral("Refusing to save empty auth token"));
         return;
     }
-    m_tokenStore.keychain.set(trimmed, m_tokenStore.key);
-    m_userDefaults.setValue(signedInKey, true);
-    log.info(QStringLiteral("Saved auth token and marked user as signed in"));
+    // The keyring may be locked and ask for its password: the token is written off the main
+    // thread, and the account counts as signed in once the token is stored.
+    runOnKeychainQueue(
+        this,
+        [keychain = m_tokenStore.keychain, key = m_tokenStore.key, trimmed] {
+            keychain.set(trimmed, key);
+        },
+        [this] {
+            m_userDefaults.setValue(signedInKey, true);
+            log.info(QStringLiteral("Saved auth token and marked user as signed in"));
+            loadAccountAfterSignIn();
+        });
+}
+
+void AuthManager::loadAccountAfterSignIn() {
     QPointer<AuthManager> weak(this);
     spawnMain([weak](std::stop_token) -> QCoro::Task<void> {
         if (!weak)
@@ -160,24 +173,24 @@ void AuthManager::saveAuthToken(const QString& token) {
     });
 }
 
-std::optional<QString> AuthManager::storedAuthToken() const {
-    const QString token = m_tokenStore.keychain.get(m_tokenStore.key).value_or(QString()).trimmed();
-    return token.isEmpty() ? std::nullopt : std::optional<QString>(token);
-}
-
-void AuthManager::applyAuthorization(HttpRequest& request) const {
-    if (const auto token = storedAuthToken())
-        request.headers.append({QByteArray("Authorization"), "Bearer " + token->toUtf8()});
+QCoro::Task<std::optional<QString>> AuthManager::readAuthToken(std::stop_token token) const {
+    auto stored = AsyncSlot<std::optional<QString>>::create();
+    keychainQueue().start([stored, keychain = m_tokenStore.keychain, key = m_tokenStore.key] {
+        const QString text = keychain.get(key).value_or(QString()).trimmed();
+        stored->complete(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+    });
+    co_return co_await stored->wait(token);
 }
 
 QCoro::Task<void> AuthManager::refreshAccountDetails(std::stop_token token) {
-    if (!storedAuthToken())
+    const std::optional<QString> authToken = co_await readAuthToken(token);
+    if (!authToken)
         throw AuthError::missingAuthToken();
     const quint64 generation = m_accountGeneration;
     const QUrl backEnd = m_baseAddress();
     for (int attempt = 1;; ++attempt) {
         try {
-            const AccountProfile profile = co_await fetchProfile(token);
+            const AccountProfile profile = co_await fetchProfile(*authToken, token);
             // Signed out or switched back end meanwhile: this profile is no one's any more.
             if (generation != m_accountGeneration || backEnd != m_baseAddress()) {
                 log.info(QStringLiteral("Dropped account details that arrived after sign-out or a "
@@ -199,12 +212,12 @@ QCoro::Task<void> AuthManager::refreshAccountDetails(std::stop_token token) {
     }
 }
 
-QCoro::Task<AccountProfile> AuthManager::fetchProfile(std::stop_token token) {
+QCoro::Task<AccountProfile> AuthManager::fetchProfile(QString authToken, std::stop_token token) {
     HttpRequest request;
     request.url = endpoint(QStringLiteral("users/me"));
     request.timeout = std::chrono::seconds(60);
     request.headers.append({QByteArray("Accept"), QByteArray("application/json")});
-    applyAuthorization(request);
+    request.headers.append({QByteArray("Authorization"), "Bearer " + authToken.toUtf8()});
     HttpResponse response;
     try {
         response = co_await m_urlSession.send(request, token);
@@ -236,7 +249,9 @@ void AuthManager::storeProfile(const AccountProfile& profile) {
 void AuthManager::signOut() {
     ++m_accountGeneration;
     m_signInStartedAt.reset();
-    m_tokenStore.keychain.remove(m_tokenStore.key);
+    runOnKeychainQueue(
+        this, [keychain = m_tokenStore.keychain, key = m_tokenStore.key] { keychain.remove(key); },
+        [] {});
     for (const QString& key : {signedInKey, emailKey, firstNameKey, lastNameKey})
         m_userDefaults.remove(key);
     log.info(QStringLiteral("Signed out: cleared the auth token and account-scoped values only"));

@@ -42,9 +42,10 @@ public:
 
 private:
     void saveAuthToken(const QString& token);
-    std::optional<QString> storedAuthToken() const;
-    void applyAuthorization(HttpRequest& request) const;
-    QCoro::Task<AccountProfile> fetchProfile(std::stop_token token);
+    void loadAccountAfterSignIn();
+    // Read off the main thread; nothing when no token, or a blank one, is stored.
+    QCoro::Task<std::optional<QString>> readAuthToken(std::stop_token token) const;
+    QCoro::Task<AccountProfile> fetchProfile(QString authToken, std::stop_token token);
     void storeProfile(const AccountProfile& profile);
     QUrl endpoint(const QString& path) const;
     bool isSignInPending() const;

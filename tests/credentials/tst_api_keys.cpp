@@ -203,7 +203,7 @@ private Q_SLOTS:
 
         const QUuid before = model.refreshToken();
         model.deleteKey(APIKeyProvider::mistral);
-        QVERIFY(model.refreshToken() != before);
+        QTRY_VERIFY(model.refreshToken() != before);
         QVERIFY(!Keychain().contains(QStringLiteral("apiKey.mistral")));
         QTRY_COMPARE(health.state(APIKeyProvider::mistral), APIKeyValidationState::idle());
         QVERIFY(!health.hasRejectedKey());
@@ -236,11 +236,11 @@ private Q_SLOTS:
 
         model.save(QStringLiteral("  sk-new \n"), APIKeyProvider::mistral);
 
-        QCOMPARE(Keychain().get(QStringLiteral("apiKey.mistral")), QStringLiteral("sk-new"));
-        QVERIFY(model.refreshToken() != token);
-        QCOMPARE(health.state(APIKeyProvider::mistral), APIKeyValidationState::checking());
+        // The sheet closes at once; the token changes only once the key is stored.
         QCOMPARE(model.editingProvider(), std::nullopt);
         QCOMPARE(editingChanges.size(), 1);
+        QTRY_VERIFY(model.refreshToken() != token);
+        QCOMPARE(Keychain().get(QStringLiteral("apiKey.mistral")), QStringLiteral("sk-new"));
         QTRY_COMPARE(health.state(APIKeyProvider::mistral),
                      APIKeyValidationState::done(APIKeyValidation::valid));
         QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer sk-new"));

@@ -84,11 +84,12 @@ private Q_SLOTS:
         f.startSignIn();
         LogCapture capture;
         QCOMPARE(f.auth.handleIncomingURL(QUrl(url)), handled);
+        // The token is written off the main thread; the flag follows once it is stored.
+        QTRY_COMPARE(f.defaults->boolValue(QStringLiteral("auth.isSignedIn"), false),
+                     !storedToken.isEmpty());
         QCOMPARE(Keychain().get(QStringLiteral("auth.token")).value_or(QString()), storedToken);
-        QCOMPARE(f.defaults->boolValue(QStringLiteral("auth.isSignedIn"), false),
-                 !storedToken.isEmpty());
-        QVERIFY2(f.authLines(capture).contains(logLine),
-                 qPrintable(f.authLines(capture).join('\n')));
+        QTRY_VERIFY2(f.authLines(capture).contains(logLine),
+                     qPrintable(f.authLines(capture).join('\n')));
         QVERIFY(!capture.contains(QStringLiteral("token=")));
     }
 
@@ -103,7 +104,7 @@ private Q_SLOTS:
         f.startSignIn();
         QVERIFY(f.auth.handleIncomingURL(callback));
         QVERIFY(!f.auth.handleIncomingURL(QUrl(QStringLiteral("tavrel://auth/callback?token=x"))));
-        QCOMPARE(Keychain().get(QStringLiteral("auth.token")), QStringLiteral("abc"));
+        QTRY_COMPARE(Keychain().get(QStringLiteral("auth.token")), QStringLiteral("abc"));
         QCOMPARE(f.authLines(capture).count(
                      QStringLiteral("Rejected callback URL: no sign-in was started from Tavrel")),
                  3);
@@ -268,7 +269,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.defaults->string(QStringLiteral("auth.account.email")),
                      QStringLiteral("ada@x.fr"));
         f.auth.signOut();
-        QVERIFY(!Keychain().contains(QStringLiteral("auth.token")));
+        QTRY_VERIFY(!Keychain().contains(QStringLiteral("auth.token")));
         for (const char* key : {"auth.isSignedIn", "auth.account.email", "auth.account.firstName",
                                 "auth.account.lastName"})
             QVERIFY(!f.defaults->contains(QLatin1String(key)));
