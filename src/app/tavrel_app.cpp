@@ -12,6 +12,7 @@
 #include "platform/http_client.h"
 #include "platform/launch_at_login_service.h"
 #include "platform/linux/feed_updater.h"
+#include "platform/motion_preference.h"
 #include "settings/app_configuration_model.h"
 #include "settings/update_check_alert.h"
 #include "transcription/legacy_settings_migration.h"
@@ -62,6 +63,11 @@ TavrelApp::TavrelApp(SettingsStore& userDefaults)
                             .loginItems = LoginItems::system(),
                             .auth = AuthManager::shared(),
                             .notifications = NotificationHub::defaultHub(),
+                            .urlSession = HttpClient::shared(),
+                            .providerHosts = {},
+                            .clock = Clock::system(),
+                            .motion = MotionPreference::system(),
+                            .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
                             .developerAccountEmails = developerAccountEmails(),
                             .updater = m_updater.get()},
       m_statusItem(userDefaults, m_shortcuts.registrationState(), m_updater.get(),

@@ -1,13 +1,20 @@
 #include "settings/model_tab_view.h"
 
-#include "settings/section_box.h"
+#include "settings/settings_environment.h"
+#include "settings/transcription_section.h"
 
 #include <QVBoxLayout>
 
 namespace tavrel {
 
-ModelTabView::ModelTabView(SettingsEnvironment&, QWidget* parent) : SettingsTabPage(parent) {
-    cards()->addWidget(new SectionBox(this));
+ModelTabView::ModelTabView(SettingsEnvironment& environment, QWidget* parent)
+    : SettingsTabPage(parent),
+      m_section(new TranscriptionSection(
+          environment.userDefaults, environment.keyHealth,
+          {environment.urlSession, environment.providerHosts, environment.clock},
+          environment.motion, this)) {
+    setObjectName(QStringLiteral("modelTab"));
+    cards()->addWidget(m_section);
 }
 
 } // namespace tavrel

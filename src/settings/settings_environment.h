@@ -1,14 +1,21 @@
 #pragma once
 
+#include "credentials/provider_api_hosts.h"
+
 #include <QSet>
 #include <QString>
+#include <QUrl>
+#include <functional>
 
 namespace tavrel {
 
 class APIKeyHealth;
 class AppConfigurationModel;
 class AuthManager;
+class Clock;
+class HttpClient;
 class LoginItems;
+class MotionPreference;
 class NotificationHub;
 class SettingsStore;
 class Shortcuts;
@@ -24,7 +31,14 @@ struct SettingsEnvironment {
     AuthManager& auth;
     // Where the shortcut recorder says that it records.
     NotificationHub& notifications;
-    // The accounts that see the developer card.
+    // The key editor's live check goes through this client to these hosts.
+    HttpClient& urlSession;
+    ProviderAPIHosts providerHosts;
+    Clock& clock;
+    const MotionPreference& motion;
+    // Opens an address in the default browser.
+    std::function<void(const QUrl&)> openURL;
+    // The accounts that see the developer card and the erase-all section.
     QSet<QString> developerAccountEmails;
     // None when this build has no update feed.
     Updater* updater = nullptr;

@@ -12,6 +12,7 @@
 #include "support/platform/in_memory_accessibility_trust.h"
 #include "support/platform/in_memory_login_items.h"
 #include "support/platform/in_memory_microphone_authorization.h"
+#include "support/platform/in_memory_motion_preference.h"
 #include "support/platform/manual_clock.h"
 
 #include <QTest>
@@ -58,10 +59,24 @@ struct SettingsFixture {
     Shortcuts shortcuts{*defaults};
     InMemoryLoginItems loginItems;
     ManualClock clock;
+    InMemoryMotionPreference motion;
     AuthManager auth{*defaults, client, clock, [this] { return server.url(); }};
     NotificationHub notifications;
-    SettingsEnvironment environment{*defaults,  shortcuts, *model,        keyHealth,
-                                    loginItems, auth,      notifications, {}};
+    QList<QUrl> openedURLs;
+    SettingsEnvironment environment{.userDefaults = *defaults,
+                                    .shortcuts = shortcuts,
+                                    .permissions = *model,
+                                    .keyHealth = keyHealth,
+                                    .loginItems = loginItems,
+                                    .auth = auth,
+                                    .notifications = notifications,
+                                    .urlSession = client,
+                                    .providerHosts = {.elevenLabs = server.url(),
+                                                      .mistral = server.url()},
+                                    .clock = clock,
+                                    .motion = motion,
+                                    .openURL = [this](const QUrl& url) { openedURLs.append(url); },
+                                    .developerAccountEmails = {QStringLiteral("dev@tavrel.test")}};
 };
 
 } // namespace tavrel::testing

@@ -1,0 +1,220 @@
+#!/usr/bin/python3
+"""A new user's road to a first dictation with Mistral AI, through the real tavrel's settings
+window only: the Model tab's picker chooses Voxtral 3, "Set API Key…" opens the key sheet, a key
+the provider refuses shows the rejected state and is never stored, the provider's key shows the
+accepted state, "OK" stores it in the Secret Service (found by secret-tool under the service
+"fr.tavrel.vivazid"), and a dictation then goes through Mistral AI with it.
+  desktop_model_key.py <tavrel> <build folder>
+Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Screenshots of the Model tab, the
+sheet and the Account tab go to <build>/screenshots/desktop; their paths are printed.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "app"))
+
+import gi  # noqa: E402
+
+gi.require_version("Atspi", "2.0")
+gi.require_version("Gdk", "3.0")
+gi.require_version("GdkX11", "3.0")
+from gi.repository import Atspi, Gdk, GdkX11  # noqa: E402
+
+import prepare_session  # noqa: E402
+from road import (KEYS, CheckFailed, Field, Imitation, Tavrel, require,  # noqa: E402
+                  recording_streams, run, speech_pcm, wait_until)
+
+TAVREL = sys.argv[1]
+SHOTS = os.path.join(sys.argv[2], "screenshots", "desktop")
+SCRATCH = os.environ["TAVREL_DESKTOP_TMP"]
+SERVICE = "fr.tavrel.vivazid"
+ACCOUNT = "apiKey.mistral"
+SPOKEN = "Thanks for the update."
+BEFORE = "Hello world."
+AFTER = BEFORE + " Thanks for the update."
+
+
+# -- AT-SPI ------------------------------------------------------------------------------------
+
+def application(pid):
+    root = Atspi.get_desktop(0)
+    for index in range(root.get_child_count()):
+        child = root.get_child_at_index(index)
+        if child is not None and child.get_process_id() == pid:
+            child.clear_cache()
+            return child
+    return None
+
+
+def descendants(accessible):
+    for index in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(index)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def showing(accessible):
+    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def find(pid, name, role=None):
+    app = application(pid)
+    if app is None:
+        return None
+    for accessible in descendants(app):
+        if accessible.get_name() == name and (role is None or accessible.get_role() == role) \
+                and showing(accessible):
+            return accessible
+    return None
+
+
+def wait_find(pid, name, role=None, what=None):
+    return wait_until(lambda: find(pid, name, role), what or f"{name!r} on screen")
+
+
+def press(accessible):
+    require(accessible.do_action(0), f"AT-SPI could not press {accessible.get_name()!r}")
+
+
+# -- X -----------------------------------------------------------------------------------------
+
+def window_named(title):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                           capture_output=True, text=True, timeout=20)
+    ids = found.stdout.split()
+    return int(ids[-1]) if found.returncode == 0 and ids else None
+
+
+def screenshot(window_id, name):
+    os.makedirs(SHOTS, exist_ok=True)
+    display = GdkX11.X11Display.get_default()
+    window = GdkX11.X11Window.foreign_new_for_display(display, window_id)
+    pixbuf = Gdk.pixbuf_get_from_window(window, 0, 0, window.get_width(), window.get_height())
+    require(pixbuf is not None, f"could not capture the window for {name}")
+    path = os.path.join(SHOTS, f"{name}.png")
+    pixbuf.savev(path, "png", [], [])
+    print(f"screenshot: {path}")
+
+
+def type_into(window_id, text):
+    run("xdotool", "windowfocus", "--sync", str(window_id))
+    run("xdotool", "type", "--delay", "40", text)
+
+
+def stored_key():
+    found = subprocess.run(["secret-tool", "lookup", "service", SERVICE, "account", ACCOUNT],
+                           capture_output=True, text=True, timeout=20)
+    return found.stdout if found.returncode == 0 else None
+
+
+def key_checks(imitation):
+    imitation.drain()
+    return [line for line in imitation.seen
+            if line["event"] == "request" and line.get("path") == "/v1/models"]
+
+
+# -- the road ----------------------------------------------------------------------------------
+
+def choose_voxtral(pid, window):
+    press(wait_find(pid, "Model", Atspi.Role.PAGE_TAB))
+    picker = wait_find(pid, "Scribe v2", Atspi.Role.PUSH_BUTTON, "the model picker")
+    wait_find(pid, "Set API Key…", Atspi.Role.PUSH_BUTTON, "the missing-key row")
+    screenshot(window, "model-tab")
+    press(picker)
+    press(wait_find(pid, "Voxtral 3", Atspi.Role.PUSH_BUTTON, "the Voxtral 3 row"))
+    wait_find(pid, "No Mistral AI API key", Atspi.Role.LABEL, "the Mistral AI warning")
+    with open(prepare_session.settings_path()) as settings:
+        require("transcription.provider=voxtral_mini" in settings.read(),
+                "the pick did not store voxtral_mini")
+    screenshot(window, "model-tab-voxtral")
+
+
+def enter_key(pid, imitation):
+    press(wait_find(pid, "Set API Key…", Atspi.Role.PUSH_BUTTON))
+    sheet = wait_until(lambda: window_named("Set Mistral AI API key"), "the key sheet")
+    wait_find(pid, "Enter API key", None, "the key field")
+    screenshot(sheet, "api-key-sheet-empty")
+
+    before = len(key_checks(imitation))
+    type_into(sheet, "wrong-key")
+    wait_find(pid, "Key rejected by Mistral AI", None, "the rejected state")
+    require(len(key_checks(imitation)) - before == 1,
+            f"fast typing sent {len(key_checks(imitation)) - before} key checks")
+    require(stored_key() is None, "the refused key was stored while typing")
+    screenshot(sheet, "api-key-sheet-rejected")
+
+    run("xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace")
+    type_into(sheet, "  " + KEYS["mistral"] + " ")
+    wait_find(pid, "Key accepted by Mistral AI", None, "the accepted state")
+    screenshot(sheet, "api-key-sheet-accepted")
+    require(stored_key() is None, "a key was stored before OK")
+    run("xdotool", "key", "Return")
+    wait_until(lambda: stored_key() == KEYS["mistral"], "the trimmed key in the Secret Service")
+    wait_until(lambda: window_named("Set Mistral AI API key") is None, "the sheet to close")
+    wait_until(lambda: find(pid, "No Mistral AI API key", Atspi.Role.LABEL) is None,
+               "the warning to go")
+
+
+def show_account(pid, window):
+    press(wait_find(pid, "Account", Atspi.Role.PAGE_TAB))
+    wait_find(pid, "Continue with Google", Atspi.Role.PUSH_BUTTON, "the signed-out card")
+    wait_find(pid, "Update key", Atspi.Role.PUSH_BUTTON, "the Mistral AI key row")
+    time.sleep(0.5)
+    screenshot(window, "account-tab")
+
+
+def dictate(imitation):
+    pcm = speech_pcm(SPOKEN)
+    field = Field(BEFORE, os.path.join(SCRATCH, "field.log"))
+    try:
+        run("xdotool", "key", "--clearmodifiers", "alt+space")
+        wait_until(recording_streams, "tavrel to start recording")
+        with open(os.environ["TAVREL_TEST_MIC_FIFO"], "wb") as microphone:
+            microphone.write(pcm)
+        time.sleep(len(pcm) / 32000 + 0.2)
+        run("xdotool", "key", "--clearmodifiers", "alt+space")
+        answer = imitation.wait_answer("/v1/audio/transcriptions")
+        require(answer["status"] == 200, f"Mistral AI answered {answer}")
+        field.wait_text(AFTER)
+    finally:
+        field.stop()
+
+
+def main():
+    Gdk.init([])
+    # A user who finished onboarding and has no key yet.
+    prepare_session.write_settings({"ui.hasCompletedOnboarding": "true"})
+    imitation = Imitation(SPOKEN, [], os.path.join(SCRATCH, "imitation.log"))
+    tavrel = None
+    try:
+        tavrel = Tavrel(TAVREL, os.path.join(SCRATCH, "tavrel.log"))
+        window = wait_until(lambda: window_named("Settings"), "tavrel's settings window")
+        pid = tavrel.process.pid
+        choose_voxtral(pid, window)
+        enter_key(pid, imitation)
+        show_account(pid, window)
+        dictate(imitation)
+    except CheckFailed as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        if tavrel:
+            print("".join(f"  tavrel: {line}" for line in tavrel.log_text().splitlines(True)[-30:]),
+                  file=sys.stderr)
+        return 1
+    finally:
+        if tavrel:
+            tavrel.stop()
+        imitation.stop()
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,126 @@
+#include "credentials/keychain.h"
+#include "settings/account_tab_view.h"
+#include "settings/api_key_editor_sheet.h"
+#include "settings/api_key_sheet_host.h"
+#include "settings/content_view.h"
+#include "settings/model_picker.h"
+#include "settings/model_tab_view.h"
+#include "settings/tabs_view.h"
+#include "settings/transcription_section.h"
+#include "settings_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+using namespace tavrel;
+using namespace tavrel::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+QPalette darkPalette() {
+    QPalette palette;
+    const QColor window(0x1f, 0x1f, 0x22), text(0xe8, 0xe8, 0xea), base(0x2a, 0x2a, 0x2e);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, base);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0xe8, 0xe8, 0xea, 0x90));
+    return palette;
+}
+
+} // namespace
+
+// Pictures of the Model tab, the key sheet and the Account tab in both palettes, for a reviewer.
+class TestModelAccountScreenshots : public QObject {
+    Q_OBJECT
+
+private:
+    QString m_folder = QStringLiteral(TAVREL_SCREENSHOT_DIR);
+
+    void save(QWidget& widget, const QString& name) {
+        QCoreApplication::processEvents();
+        const QString path = m_folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        QVERIFY(widget.grab().save(path));
+        qInfo("screenshot: %s", qPrintable(path));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QDir().mkpath(m_folder); }
+    void init() { Keychain().deleteAll(); }
+
+    void states_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void states() {
+        QFETCH(bool, dark);
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+
+        SettingsFixture f(true, true);
+        f.completeOnboarding();
+        ContentView window(f.environment, Tabs::model);
+        window.resize(760, 580);
+        window.show();
+        auto* model = window.findChild<ModelTabView*>();
+        QVERIFY(model);
+        QTRY_VERIFY(model->section()->missingKeyRow()->isVisible());
+        save(window, QStringLiteral("model-tab") + suffix);
+
+        model->section()->picker()->click();
+        QWidget* popover = model->section()->picker()->popover();
+        QTRY_VERIFY(popover->isVisible());
+        save(*popover, QStringLiteral("model-list") + suffix);
+        model->section()->picker()->popover()->rows().at(1)->click();
+        save(window, QStringLiteral("model-tab-voxtral-switching") + suffix);
+        f.clock.advance(1s);
+
+        model->section()->setKeyButton()->click();
+        APIKeyEditorSheet* sheet = model->section()->sheetHost().sheet();
+        QVERIFY(sheet);
+        save(*sheet, QStringLiteral("api-key-sheet-empty") + suffix);
+        f.server.enqueue({.status = 200});
+        QTest::keyClicks(sheet->keyField(), QStringLiteral("sk-accepted"));
+        QTRY_VERIFY(f.clock.pendingSleepers() > 0);
+        f.clock.advance(400ms);
+        QTRY_COMPARE(sheet->validationState(),
+                     APIKeyValidationState::done(APIKeyValidation::valid));
+        save(*sheet, QStringLiteral("api-key-sheet-accepted") + suffix);
+        sheet->okButton()->click();
+        QTRY_VERIFY(!model->section()->missingKeyRow()->isVisible());
+        save(window, QStringLiteral("model-tab-with-key") + suffix);
+
+        f.defaults->setValue(QStringLiteral("auth.isSignedIn"), true);
+        f.defaults->setValue(QStringLiteral("auth.account.email"),
+                             QStringLiteral("dev@tavrel.test"));
+        f.defaults->setValue(QStringLiteral("auth.account.firstName"), QStringLiteral("Ada"));
+        f.defaults->setValue(QStringLiteral("auth.account.lastName"), QStringLiteral("Lovelace"));
+        Keychain().set(QStringLiteral("tok"), QStringLiteral("auth.token"));
+        f.server.setDefaultReply({.status = 200, .body = "{}"});
+        window.tabsView()->selectTab(Tabs::account);
+        auto* account = window.findChild<AccountTabView*>();
+        QVERIFY(account);
+        QTest::qWait(300);
+        save(window, QStringLiteral("account-tab-signed-in") + suffix);
+
+        f.defaults->remove(QStringLiteral("auth.isSignedIn"));
+        f.defaults->remove(QStringLiteral("auth.account.email"));
+        QTest::qWait(100);
+        save(window, QStringLiteral("account-tab-signed-out") + suffix);
+    }
+};
+
+QTEST_MAIN(TestModelAccountScreenshots)
+#include "tst_model_account_screenshots.moc"
