@@ -61,9 +61,10 @@ QString accountDisplayName(const QString& firstName, const QString& lastName) {
     return parts.isEmpty() ? QStringLiteral("Account") : parts.join(QLatin1Char(' '));
 }
 
-AccountCardSurface::AccountCardSurface(QWidget* parent) : QFrame(parent) {
-    const int padding = style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 6;
-    setContentsMargins(padding, padding, padding, padding);
+AccountCardSurface::AccountCardSurface(QWidget* parent) : QFrame(parent) {}
+
+int AccountCardSurface::padding() const {
+    return style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 6;
 }
 
 void AccountCardSurface::paintEvent(QPaintEvent*) {
@@ -136,7 +137,7 @@ ConnectedAccountCard::ConnectedAccountCard(AccountTabViewModel& model, SettingsS
     errorRow->addWidget(m_errorSignOut, 0, Qt::AlignTop);
 
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setContentsMargins(padding(), padding(), padding(), padding());
     stack->addWidget(m_details);
     stack->addWidget(m_errorBlock);
 
@@ -202,7 +203,7 @@ LoggedOutCard::LoggedOutCard(AccountTabViewModel& model, QWidget* parent)
     column->addWidget(m_divider);
     column->addWidget(m_errorText);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(padding(), padding(), padding(), padding());
     row->addLayout(column);
     row->addStretch();
     connect(m_signIn, &QPushButton::clicked, this, [this] {

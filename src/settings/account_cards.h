@@ -22,6 +22,9 @@ class AccountCardSurface : public QFrame {
 public:
     explicit AccountCardSurface(QWidget* parent = nullptr);
 
+    // The default padding around the card's content.
+    int padding() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -162,6 +162,11 @@ void ModelRow::keyPressEvent(QKeyEvent* event) {
         click();
         return;
     }
+    // The arrows walk the list like Tab and Shift+Tab.
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
+        focusNextPrevChild(event->key() == Qt::Key_Down);
+        return;
+    }
     QAbstractButton::keyPressEvent(event);
 }
 

@@ -140,6 +140,7 @@ void TranscriptionSection::buildParameters() {
     editColumn->addWidget(editLabel);
     editColumn->addWidget(m_transcriptEdit);
     content->addWidget(m_transcriptEditBlock);
+    fitTranscriptEditHeight();
     connect(m_transcriptEdit, &QPlainTextEdit::textChanged, this, [this] {
         setTranscriptEdit(m_transcriptEdit->toPlainText());
         // A cut text leaves the stored value as it was: show the kept part all the same.

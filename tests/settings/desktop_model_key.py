@@ -129,7 +129,11 @@ def choose_voxtral(pid, window):
     wait_find(pid, "Set API Key…", Atspi.Role.PUSH_BUTTON, "the missing-key row")
     screenshot(window, "model-tab")
     press(picker)
-    press(wait_find(pid, "Voxtral 3", Atspi.Role.PUSH_BUTTON, "the Voxtral 3 row"))
+    # The list opens with the current model focused; the keyboard picks the next one.
+    time.sleep(0.5)
+    screenshot(window, "model-list-open")
+    run("xdotool", "key", "Down")
+    run("xdotool", "key", "Return")
     wait_find(pid, "No Mistral AI API key", Atspi.Role.LABEL, "the Mistral AI warning")
     with open(prepare_session.settings_path()) as settings:
         require("transcription.provider=voxtral_mini" in settings.read(),
