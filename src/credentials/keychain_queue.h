@@ -1,11 +1,8 @@
 #pragma once
 
-#include "core/main_thread.h"
+#include "core/background_work.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QThreadPool>
-#include <type_traits>
 #include <utility>
 
 namespace tavrel {
@@ -18,22 +15,7 @@ QThreadPool& keychainQueue();
 // Runs work() on the keychain queue, then then(result) on the main thread unless context is gone.
 template <typename Work, typename Then>
 void runOnKeychainQueue(QObject* context, Work work, Then then) {
-    QPointer<QObject> guard(context);
-    keychainQueue().start([guard, work = std::move(work), then = std::move(then)]() mutable {
-        if constexpr (std::is_void_v<std::invoke_result_t<Work>>) {
-            work();
-            postToMain([guard, then = std::move(then)]() mutable {
-                if (guard)
-                    then();
-            });
-        } else {
-            auto result = work();
-            postToMain([guard, then = std::move(then), result = std::move(result)]() mutable {
-                if (guard)
-                    then(std::move(result));
-            });
-        }
-    });
+    runOnPool(keychainQueue(), context, std::move(work), std::move(then));
 }
 
 } // namespace tavrel

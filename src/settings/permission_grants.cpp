@@ -1,8 +1,8 @@
 #include "settings/permission_grants.h"
 
+#include "core/background_work.h"
 #include "core/log.h"
 #include "settings/app_configuration_model.h"
-#include "settings/background_work.h"
 
 #include <QPointer>
 

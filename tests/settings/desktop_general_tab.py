@@ -21,12 +21,13 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 gi.require_version("Gdk", "3.0")
-gi.require_version("GdkX11", "3.0")
-from gi.repository import Atspi, Gdk, GdkX11  # noqa: E402
+from gi.repository import Atspi, Gdk  # noqa: E402
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+from atspi_window import capture_window, find  # noqa: E402
 from road import CheckFailed, Road, recording_streams, require, run, wait_until  # noqa: E402
 
 TAVREL = sys.argv[1]
@@ -41,36 +42,10 @@ def set_accessibility(enabled):
         f"variant:boolean:{'true' if enabled else 'false'}")
 
 
-def application(pid):
-    root = Atspi.get_desktop(0)
-    for index in range(root.get_child_count()):
-        child = root.get_child_at_index(index)
-        if child is not None and child.get_process_id() == pid:
-            child.clear_cache()
-            return child
-    return None
-
-
-def descendants(accessible):
-    for index in range(accessible.get_child_count()):
-        child = accessible.get_child_at_index(index)
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
 def key_caps(pid, row):
     """The push button of the row's key caps (its name is the shortcut, its description the
     row's label)."""
-    app = application(pid)
-    if app is None:
-        return None
-    for accessible in descendants(app):
-        if (accessible.get_role() == Atspi.Role.PUSH_BUTTON
-                and accessible.get_description() == row
-                and accessible.get_state_set().contains(Atspi.StateType.SHOWING)):
-            return accessible
-    return None
+    return find(pid, role=Atspi.Role.PUSH_BUTTON, description=row)
 
 
 def settings_window():
@@ -110,14 +85,8 @@ def record(road, window, chord, shown):
 
 def screenshot(window):
     os.makedirs(SHOTS, exist_ok=True)
-    display = GdkX11.X11Display.get_default()
-    foreign = GdkX11.X11Window.foreign_new_for_display(display, int(window))
-    pixbuf = Gdk.pixbuf_get_from_window(foreign, 0, 0, foreign.get_width(),
-                                        foreign.get_height())
-    require(pixbuf is not None, "could not capture the settings window")
-    path = os.path.join(SHOTS, "general-tab.png")
-    pixbuf.savev(path, "png", [], [])
-    print(f"screenshot: {path}")
+    require(capture_window(window, os.path.join(SHOTS, "general-tab.png")),
+            "could not capture the settings window")
 
 
 def main():

@@ -18,15 +18,16 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "app"))
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
 import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 gi.require_version("Gdk", "3.0")
-gi.require_version("GdkX11", "3.0")
-from gi.repository import Atspi, Gdk, GdkX11  # noqa: E402
+from gi.repository import Atspi, Gdk  # noqa: E402
 
 import prepare_session  # noqa: E402
+from atspi_window import capture_window, find  # noqa: E402
 from road import (KEYS, CheckFailed, Field, Imitation, Tavrel, require,  # noqa: E402
                   recording_streams, run, speech_pcm, wait_until)
 
@@ -41,40 +42,6 @@ AFTER = BEFORE + " Thanks for the update."
 
 
 # -- AT-SPI ------------------------------------------------------------------------------------
-
-def application(pid):
-    root = Atspi.get_desktop(0)
-    for index in range(root.get_child_count()):
-        child = root.get_child_at_index(index)
-        if child is not None and child.get_process_id() == pid:
-            child.clear_cache()
-            return child
-    return None
-
-
-def descendants(accessible):
-    for index in range(accessible.get_child_count()):
-        child = accessible.get_child_at_index(index)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def showing(accessible):
-    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
-
-
-def find(pid, name, role=None):
-    app = application(pid)
-    if app is None:
-        return None
-    for accessible in descendants(app):
-        if accessible.get_name() == name and (role is None or accessible.get_role() == role) \
-                and showing(accessible):
-            return accessible
-    return None
-
 
 def wait_find(pid, name, role=None, what=None):
     return wait_until(lambda: find(pid, name, role), what or f"{name!r} on screen")
@@ -95,13 +62,8 @@ def window_named(title):
 
 def screenshot(window_id, name):
     os.makedirs(SHOTS, exist_ok=True)
-    display = GdkX11.X11Display.get_default()
-    window = GdkX11.X11Window.foreign_new_for_display(display, window_id)
-    pixbuf = Gdk.pixbuf_get_from_window(window, 0, 0, window.get_width(), window.get_height())
-    require(pixbuf is not None, f"could not capture the window for {name}")
-    path = os.path.join(SHOTS, f"{name}.png")
-    pixbuf.savev(path, "png", [], [])
-    print(f"screenshot: {path}")
+    require(capture_window(window_id, os.path.join(SHOTS, f"{name}.png")),
+            f"could not capture the window for {name}")
 
 
 def type_into(window_id, text):

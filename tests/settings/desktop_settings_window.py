@@ -19,10 +19,12 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 gi.require_version("Gdk", "3.0")
-gi.require_version("GdkX11", "3.0")
-from gi.repository import Atspi, Gdk, GdkX11  # noqa: E402
+from gi.repository import Atspi, Gdk  # noqa: E402
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "app"))
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+import atspi_window  # noqa: E402
 from x11_desktop import Desktop, wait_for  # noqa: E402
 
 TAVREL = sys.argv[1]
@@ -72,40 +74,12 @@ def log_length():
 
 # -- AT-SPI ----------------------------------------------------------------------------------
 
-def application():
-    desktop_root = Atspi.get_desktop(0)
-    for index in range(desktop_root.get_child_count()):
-        child = desktop_root.get_child_at_index(index)
-        if child is not None and child.get_process_id() == tavrel.pid:
-            child.clear_cache()
-            return child
-    return None
-
-
-def descendants(accessible):
-    for index in range(accessible.get_child_count()):
-        child = accessible.get_child_at_index(index)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def showing(accessible):
-    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
-
-
 def find_all(role, name=None):
-    app = application()
-    if app is None:
-        return []
-    return [a for a in descendants(app)
-            if a.get_role() == role and (name is None or a.get_name() == name) and showing(a)]
+    return atspi_window.find_all(tavrel.pid, role, name)
 
 
 def find(role, name):
-    found = find_all(role, name)
-    return found[0] if found else None
+    return atspi_window.find(tavrel.pid, name, role)
 
 
 def press(accessible):
@@ -117,14 +91,8 @@ def press(accessible):
 
 def screenshot(window_id, name):
     os.makedirs(SHOTS, exist_ok=True)
-    display = GdkX11.X11Display.get_default()
-    window = GdkX11.X11Window.foreign_new_for_display(display, window_id)
-    pixbuf = Gdk.pixbuf_get_from_window(window, 0, 0, window.get_width(), window.get_height())
-    if pixbuf is None:
+    if not atspi_window.capture_window(window_id, os.path.join(SHOTS, f"{name}.png")):
         fail(f"could not capture the window for {name}")
-    path = os.path.join(SHOTS, f"{name}.png")
-    pixbuf.savev(path, "png", [], [])
-    print(f"screenshot: {path}")
 
 
 def keys(window_id, *names):

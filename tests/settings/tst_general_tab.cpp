@@ -1,5 +1,6 @@
 #include "core/environment.h"
 #include "platform/linux/feed_updater.h"
+#include "screenshots.h"
 #include "settings/check_for_updates_view.h"
 #include "settings/developer_section.h"
 #include "settings/general_tab_view.h"
@@ -45,27 +46,6 @@ QStringList visibleTexts(const QMenu& menu) {
 }
 
 const QString developer = QStringLiteral("dev@tavrel.fr");
-
-QPalette darkPalette() {
-    QPalette palette;
-    const QColor window(0x1f, 0x1f, 0x22), text(0xe8, 0xe8, 0xea), base(0x2a, 0x2a, 0x2e);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::Button, base);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::PlaceholderText, QColor(0xe8, 0xe8, 0xea, 0x90));
-    return palette;
-}
-
-QImage save(QWidget& widget, const QString& name) {
-    QCoreApplication::processEvents();
-    QDir().mkpath(QStringLiteral(TAVREL_SCREENSHOT_DIR));
-    const QImage image = widget.grab().toImage();
-    image.save(QStringLiteral(TAVREL_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
-    return image;
-}
 
 } // namespace
 
@@ -314,7 +294,7 @@ private Q_SLOTS:
 
     void screenshots() {
         QFETCH(bool, dark);
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        testing::useDarkPalette(dark);
         testing::SettingsFixture f;
         f.defaults->setValue("auth.account.email", developer);
         f.environment.developerAccountEmails = {developer};
@@ -326,10 +306,10 @@ private Q_SLOTS:
         tab.resize(560, 640);
         tab.show();
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        const QImage idle = save(tab, QStringLiteral("general") + suffix);
+        const QImage idle = testing::saveScreenshot(tab, QStringLiteral("general") + suffix);
         QCOMPARE(QColor(idle.pixel(3, idle.height() - 3)).lightnessF() < 0.3, dark);
         tab.findChild<QAbstractButton*>("shortcutKeys.shortcut.holdToSpeak")->click();
-        save(tab, QStringLiteral("general-recording") + suffix);
+        testing::saveScreenshot(tab, QStringLiteral("general-recording") + suffix);
         QApplication::setPalette(QApplication::style()->standardPalette());
     }
 };

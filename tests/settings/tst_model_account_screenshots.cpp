@@ -1,4 +1,5 @@
 #include "credentials/keychain.h"
+#include "screenshots.h"
 #include "settings/account_tab_view.h"
 #include "settings/api_key_editor_sheet.h"
 #include "settings/api_key_sheet_host.h"
@@ -20,42 +21,16 @@ using namespace tavrel;
 using namespace tavrel::testing;
 using namespace std::chrono_literals;
 
-namespace {
-
-QPalette darkPalette() {
-    QPalette palette;
-    const QColor window(0x1f, 0x1f, 0x22), text(0xe8, 0xe8, 0xea), base(0x2a, 0x2a, 0x2e);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, base);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(0xe8, 0xe8, 0xea, 0x90));
-    return palette;
-}
-
-} // namespace
-
 // Pictures of the Model tab, the key sheet and the Account tab in both palettes, for a reviewer.
 class TestModelAccountScreenshots : public QObject {
     Q_OBJECT
 
 private:
-    QString m_folder = QStringLiteral(TAVREL_SCREENSHOT_DIR);
-
     void save(QWidget& widget, const QString& name) {
-        QCoreApplication::processEvents();
-        const QString path = m_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-        QVERIFY(widget.grab().save(path));
-        qInfo("screenshot: %s", qPrintable(path));
+        QVERIFY(!saveScreenshot(widget, name).isNull());
     }
 
 private Q_SLOTS:
-    void initTestCase() { QDir().mkpath(m_folder); }
     void init() { Keychain().deleteAll(); }
 
     void states_data() {
@@ -67,7 +42,7 @@ private Q_SLOTS:
     void states() {
         QFETCH(bool, dark);
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        useDarkPalette(dark);
 
         SettingsFixture f(true, true);
         f.completeOnboarding();

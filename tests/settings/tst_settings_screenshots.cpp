@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "settings/content_view.h"
 #include "settings/full_sentence_match_label.h"
 #include "settings/inline_editable_text.h"
@@ -23,22 +24,6 @@ using namespace tavrel::testing;
 
 namespace {
 
-QPalette darkPalette() {
-    QPalette palette;
-    const QColor window(0x1f, 0x1f, 0x22), text(0xe8, 0xe8, 0xea), base(0x2a, 0x2a, 0x2e);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, base);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(0xe8, 0xe8, 0xea, 0x90));
-    return palette;
-}
-
 qreal lightness(const QImage& image, QPoint point) {
     return QColor(image.pixel(point)).lightnessF();
 }
@@ -50,22 +35,7 @@ qreal lightness(const QImage& image, QPoint point) {
 class TestSettingsScreenshots : public QObject {
     Q_OBJECT
 
-private:
-    QString m_folder = QStringLiteral(TAVREL_SCREENSHOT_DIR);
-
-    QImage save(QWidget& widget, const QString& name) {
-        QCoreApplication::processEvents();
-        const QImage image = widget.grab().toImage();
-        const QString path = m_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-        if (!image.save(path))
-            qWarning("could not save %s", qPrintable(path));
-        qInfo("screenshot: %s", qPrintable(path));
-        return image;
-    }
-
 private Q_SLOTS:
-    void initTestCase() { QDir().mkpath(m_folder); }
-
     void states_data() {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light") << false;
@@ -75,19 +45,20 @@ private Q_SLOTS:
     void states() {
         QFETCH(bool, dark);
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        useDarkPalette(dark);
 
         SettingsFixture f(true, false);
         ContentView onboarding(f.environment, Tabs::home);
         onboarding.resize(720, 560);
         onboarding.show();
-        const QImage onboardingImage = save(onboarding, QStringLiteral("onboarding") + suffix);
+        const QImage onboardingImage =
+            saveScreenshot(onboarding, QStringLiteral("onboarding") + suffix);
         QCOMPARE(lightness(onboardingImage, {5, 5}) < 0.3, dark);
 
         f.grant(true, true);
         QVERIFY(onboarding.onboardingView()->completionSheet());
-        save(*onboarding.onboardingView()->completionSheet(),
-             QStringLiteral("onboarding-complete") + suffix);
+        saveScreenshot(*onboarding.onboardingView()->completionSheet(),
+                       QStringLiteral("onboarding-complete") + suffix);
 
         SettingsFixture t(false, false);
         t.completeOnboarding();
@@ -97,7 +68,7 @@ private Q_SLOTS:
         tabs.resize(760, 580);
         tabs.show();
         tabs.tabsView()->selectTab(Tabs::dictionary);
-        const QImage tabsImage = save(tabs, QStringLiteral("tabs-with-banner") + suffix);
+        const QImage tabsImage = saveScreenshot(tabs, QStringLiteral("tabs-with-banner") + suffix);
         QCOMPARE(lightness(tabsImage, {tabsImage.width() - 20, tabsImage.height() - 20}) < 0.3,
                  dark);
 
@@ -120,14 +91,14 @@ private Q_SLOTS:
         cards->addWidget(titled);
         cards->addWidget(new SectionBox);
         gallery.show();
-        save(gallery, QStringLiteral("controls") + suffix);
+        saveScreenshot(gallery, QStringLiteral("controls") + suffix);
 
         SettingsFixture s(true, true);
         s.completeOnboarding();
         ContentView emptySnippets(s.environment, Tabs::snippets);
         emptySnippets.resize(760, 580);
         emptySnippets.show();
-        save(emptySnippets, QStringLiteral("snippets-empty") + suffix);
+        saveScreenshot(emptySnippets, QStringLiteral("snippets-empty") + suffix);
         s.defaults->setData(
             QStringLiteral("savedSnippets"),
             R"([{"key":"address","value":"123 rue du blé","fullMatch":true},)"
@@ -139,15 +110,15 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         if (auto* row = snippets.findChildren<SnippetRow*>().value(1))
             row->setHovered(true);
-        save(snippets, QStringLiteral("snippets") + suffix);
+        saveScreenshot(snippets, QStringLiteral("snippets") + suffix);
         FullSentenceMatchTooltipView explainer;
         explainer.show();
-        save(explainer, QStringLiteral("snippets-full-match-explainer") + suffix);
+        saveScreenshot(explainer, QStringLiteral("snippets-full-match-explainer") + suffix);
 
         ContentView emptyDictionary(s.environment, Tabs::dictionary);
         emptyDictionary.resize(760, 580);
         emptyDictionary.show();
-        save(emptyDictionary, QStringLiteral("dictionary-empty") + suffix);
+        saveScreenshot(emptyDictionary, QStringLiteral("dictionary-empty") + suffix);
         s.defaults->setValue(QStringLiteral("transcription.provider"),
                              QStringLiteral("voxtral_mini"));
         s.defaults->setData(QStringLiteral("savedWords"),
@@ -158,7 +129,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         if (auto* row = dictionary.findChildren<WordRow*>().value(1))
             row->setHovered(true);
-        save(dictionary, QStringLiteral("dictionary") + suffix);
+        saveScreenshot(dictionary, QStringLiteral("dictionary") + suffix);
     }
 };
 

@@ -6,8 +6,6 @@
 
 namespace tavrel {
 
-namespace {} // namespace
-
 X11ActiveWindowLocator::X11ActiveWindowLocator() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
@@ -28,17 +26,11 @@ std::optional<QRect> X11ActiveWindowLocator::activeWindowFrame() const {
     std::lock_guard lock(m_mutex);
     if (!m_connection || !m_activeWindowAtom || xcb_connection_has_error(m_connection))
         return std::nullopt;
-    auto property = xcbReply(xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 0, m_root, m_activeWindowAtom, XCB_ATOM_WINDOW, 0, 1),
-        nullptr));
-    if (!property || property->type != XCB_ATOM_WINDOW || property->format != 32 ||
-        xcb_get_property_value_length(property.get()) < 4)
+    const std::optional<quint32> active =
+        singleItemProperty(m_connection, m_root, m_activeWindowAtom, XCB_ATOM_WINDOW);
+    if (!active || *active == XCB_NONE)
         return std::nullopt;
-    const xcb_window_t window =
-        *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
-    if (window == XCB_NONE)
-        return std::nullopt;
+    const xcb_window_t window = *active;
     auto geometry = xcbReply(
         xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
     auto origin = xcbReply(xcb_translate_coordinates_reply(

@@ -26,36 +26,11 @@ X11FrontmostProcess::~X11FrontmostProcess() {
         xcb_disconnect(m_connection);
 }
 
-xcb_window_t X11FrontmostProcess::focusedWindow() {
-    if (m_activeWindowAtom != XCB_ATOM_NONE) {
-        auto property = xcbReply(xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, m_root, m_activeWindowAtom, XCB_ATOM_WINDOW, 0, 1),
-            nullptr));
-        if (property && property->format == 32 &&
-            xcb_get_property_value_length(property.get()) >= 4) {
-            const xcb_window_t window =
-                *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
-            if (window != XCB_NONE)
-                return window;
-        }
-    }
-    // Without a window manager the focus itself tells.
-    auto focus = xcbReply(
-        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    return focus ? focus->focus : XCB_NONE;
-}
-
 std::optional<qint64> X11FrontmostProcess::windowProcessId(xcb_window_t window) {
     for (int level = 0; level < maximumAncestors && window != XCB_NONE && window != m_root;
          ++level) {
-        auto property = xcbReply(xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr));
-        if (property && property->format == 32 &&
-            xcb_get_property_value_length(property.get()) >= 4)
-            return qint64(*static_cast<const quint32*>(xcb_get_property_value(property.get())));
+        if (const auto pid = singleItemProperty(m_connection, window, m_pidAtom, XCB_ATOM_CARDINAL))
+            return qint64(*pid);
         auto tree = xcbReply(
             xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
         if (!tree)
@@ -69,7 +44,7 @@ std::optional<qint64> X11FrontmostProcess::processId() {
     std::lock_guard lock(m_mutex);
     if (!m_connection || xcb_connection_has_error(m_connection) || m_pidAtom == XCB_ATOM_NONE)
         return std::nullopt;
-    const xcb_window_t window = focusedWindow();
+    const xcb_window_t window = activeOrFocusedWindow(m_connection, m_root, m_activeWindowAtom);
     if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT)
         return std::nullopt;
     return windowProcessId(window);

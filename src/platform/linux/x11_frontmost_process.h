@@ -19,7 +19,6 @@ public:
     std::optional<qint64> processId() override;
 
 private:
-    xcb_window_t focusedWindow();
     std::optional<qint64> windowProcessId(xcb_window_t window);
 
     std::mutex m_mutex;

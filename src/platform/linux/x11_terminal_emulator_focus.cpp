@@ -85,23 +85,9 @@ bool X11TerminalEmulatorFocus::ensureConnected() {
 }
 
 xcb_window_t X11TerminalEmulatorFocus::focusedWindow() {
-    if (m_activeWindowAtom != XCB_ATOM_NONE) {
-        auto property = xcbReply(xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, m_root, m_activeWindowAtom, XCB_ATOM_WINDOW, 0, 1),
-            nullptr));
-        if (property && property->format == 32 &&
-            xcb_get_property_value_length(property.get()) >= 4) {
-            const xcb_window_t window =
-                *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
-            if (window != XCB_NONE)
-                return window;
-        }
-    }
-    auto focus = xcbReply(
-        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    if (!focus || focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT)
-        return focus ? focus->focus : XCB_NONE;
+    const xcb_window_t window = activeOrFocusedWindow(m_connection, m_root, m_activeWindowAtom);
+    if (window != XCB_INPUT_FOCUS_POINTER_ROOT)
+        return window;
     // Keys go to the window under the pointer.
     auto pointer = xcbReply(
         xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
@@ -130,15 +116,10 @@ X11TerminalEmulatorFocus::WindowFacts X11TerminalEmulatorFocus::factsOf(xcb_wind
                 }
             }
         }
-        if (!facts.processId && m_pidAtom != XCB_ATOM_NONE) {
-            auto property = xcbReply(xcb_get_property_reply(
-                m_connection,
-                xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1),
-                nullptr));
-            if (property && property->format == 32 &&
-                xcb_get_property_value_length(property.get()) >= 4)
-                facts.processId =
-                    qint64(*static_cast<const quint32*>(xcb_get_property_value(property.get())));
+        if (!facts.processId) {
+            if (const auto pid =
+                    singleItemProperty(m_connection, window, m_pidAtom, XCB_ATOM_CARDINAL))
+                facts.processId = qint64(*pid);
         }
         auto tree = xcbReply(
             xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));

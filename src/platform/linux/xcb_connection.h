@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -26,5 +27,14 @@ struct XcbScreenConnection {
 std::optional<XcbScreenConnection> connectToDefaultScreen();
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name);
+
+// A property holding one 32-bit item of the given type (a window id, a cardinal), or nothing.
+std::optional<quint32> singleItemProperty(xcb_connection_t* connection, xcb_window_t window,
+                                          xcb_atom_t property, xcb_atom_t type);
+
+// The window the window manager names active, else the window with the input focus (which can
+// be XCB_INPUT_FOCUS_POINTER_ROOT); XCB_NONE when neither answers.
+xcb_window_t activeOrFocusedWindow(xcb_connection_t* connection, xcb_window_t root,
+                                   xcb_atom_t activeWindowAtom);
 
 } // namespace tavrel

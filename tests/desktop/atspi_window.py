@@ -1,0 +1,61 @@
+"""A program's windows as a screen reader reads them (AT-SPI), and pictures of its windows."""
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+gi.require_version("Gdk", "3.0")
+gi.require_version("GdkX11", "3.0")
+from gi.repository import Atspi, Gdk, GdkX11  # noqa: E402
+
+
+def application(pid):
+    """The accessible application of the process, read afresh."""
+    root = Atspi.get_desktop(0)
+    for index in range(root.get_child_count()):
+        child = root.get_child_at_index(index)
+        if child is not None and child.get_process_id() == pid:
+            child.clear_cache()
+            return child
+    return None
+
+
+def descendants(accessible):
+    for index in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(index)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def showing(accessible):
+    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def find_all(pid, role=None, name=None, description=None):
+    """The process's accessibles on screen with that role, name and description (each optional)."""
+    app = application(pid)
+    if app is None:
+        return []
+    return [accessible for accessible in descendants(app)
+            if (role is None or accessible.get_role() == role)
+            and (name is None or accessible.get_name() == name)
+            and (description is None or accessible.get_description() == description)
+            and showing(accessible)]
+
+
+def find(pid, name=None, role=None, description=None):
+    found = find_all(pid, role, name, description)
+    return found[0] if found else None
+
+
+def capture_window(window_id, path):
+    """Saves a picture of the X window as a PNG; False when it cannot be captured."""
+    display = GdkX11.X11Display.get_default()
+    window = GdkX11.X11Window.foreign_new_for_display(display, int(window_id))
+    pixbuf = Gdk.pixbuf_get_from_window(window, 0, 0, window.get_width(), window.get_height())
+    if pixbuf is None:
+        return False
+    pixbuf.savev(path, "png", [], [])
+    print(f"screenshot: {path}")
+    return True

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QApplication>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPalette>
+#include <QStyle>
+#include <QWidget>
+
+// Pictures of the settings views for a reviewer, in either palette, saved under the folder the
+// test names in TAVREL_SCREENSHOT_DIR.
+namespace tavrel::testing {
+
+inline QPalette darkPalette() {
+    QPalette palette;
+    const QColor window(0x1f, 0x1f, 0x22), text(0xe8, 0xe8, 0xea), base(0x2a, 0x2a, 0x2e);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, base);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0xe8, 0xe8, 0xea, 0x90));
+    return palette;
+}
+
+inline void useDarkPalette(bool dark) {
+    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+}
+
+// Grabs the widget and saves it as <name>.png; a null image when it could not be saved.
+inline QImage saveScreenshot(QWidget& widget, const QString& name) {
+    QCoreApplication::processEvents();
+    const QString folder = QStringLiteral(TAVREL_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const QImage image = widget.grab().toImage();
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!image.save(path))
+        return {};
+    qInfo("screenshot: %s", qPrintable(path));
+    return image;
+}
+
+} // namespace tavrel::testing
