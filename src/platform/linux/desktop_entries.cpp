@@ -1,11 +1,16 @@
 #include "platform/linux/desktop_entries.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QList>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <memory>
+#include <mutex>
 
 namespace tavrel {
 
@@ -47,16 +52,25 @@ std::optional<DesktopEntry> readEntry(const QString& path, const QString& id) {
     return entry;
 }
 
-} // namespace
+// The shown entries of every applications folder, in folder order, with the modification time
+// of each folder read: a folder changes its time when an entry is added, removed or renamed.
+struct DesktopEntryScan {
+    QHash<QString, QDateTime> folderTimes;
+    std::shared_ptr<const QList<DesktopEntry>> entries;
+};
 
-std::optional<DesktopEntry> desktopEntryFor(const QString& executableOrWindowClass) {
-    if (executableOrWindowClass.isEmpty())
-        return std::nullopt;
-    // An entry named after the program, or naming its window class, wins over one that only
-    // runs the program (a settings entry "xfce4-terminal --preferences").
-    std::optional<DesktopEntry> runsProgram;
+DesktopEntryScan scanDesktopEntries() {
+    DesktopEntryScan scan;
+    auto entries = std::make_shared<QList<DesktopEntry>>();
     for (const QString& folder :
          QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        QDirIterator folders(folder, QDir::Dirs | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        scan.folderTimes.insert(folder, QFileInfo(folder).lastModified());
+        while (folders.hasNext()) {
+            const QString path = folders.next();
+            scan.folderTimes.insert(path, QFileInfo(path).lastModified());
+        }
         QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files,
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -64,17 +78,58 @@ std::optional<DesktopEntry> desktopEntryFor(const QString& executableOrWindowCla
             QString id = QDir(folder).relativeFilePath(path);
             id.chop(int(qstrlen(".desktop")));
             id.replace(QLatin1Char('/'), QLatin1Char('-'));
-            std::optional<DesktopEntry> entry = readEntry(path, id);
-            if (!entry)
-                continue;
-            if (entry->id == executableOrWindowClass ||
-                entry->startupWMClass.compare(executableOrWindowClass, Qt::CaseInsensitive) == 0)
-                return entry;
-            if (!runsProgram && entry->programs.contains(executableOrWindowClass))
-                runsProgram = std::move(entry);
+            if (std::optional<DesktopEntry> entry = readEntry(path, id))
+                entries->append(std::move(*entry));
         }
     }
-    return runsProgram;
+    scan.entries = std::move(entries);
+    return scan;
+}
+
+bool isCurrent(const DesktopEntryScan& scan) {
+    if (!scan.entries)
+        return false;
+    const QStringList folders =
+        QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    for (const QString& folder : folders) {
+        if (!scan.folderTimes.contains(folder))
+            return false;
+    }
+    for (auto it = scan.folderTimes.cbegin(); it != scan.folderTimes.cend(); ++it) {
+        if (QFileInfo(it.key()).lastModified() != it.value())
+            return false;
+    }
+    return true;
+}
+
+// Read once and again only when a folder changed: the paste road asks for entries several
+// times per paste, and a desktop holds hundreds of them.
+std::shared_ptr<const QList<DesktopEntry>> shownDesktopEntries() {
+    static std::mutex mutex;
+    static DesktopEntryScan scan;
+    std::lock_guard lock(mutex);
+    if (!isCurrent(scan))
+        scan = scanDesktopEntries();
+    return scan.entries;
+}
+
+} // namespace
+
+std::optional<DesktopEntry> desktopEntryFor(const QString& executableOrWindowClass) {
+    if (executableOrWindowClass.isEmpty())
+        return std::nullopt;
+    const std::shared_ptr<const QList<DesktopEntry>> entries = shownDesktopEntries();
+    // An entry named after the program, or naming its window class, wins over one that only
+    // runs the program (a settings entry "xfce4-terminal --preferences").
+    const DesktopEntry* runsProgram = nullptr;
+    for (const DesktopEntry& entry : *entries) {
+        if (entry.id == executableOrWindowClass ||
+            entry.startupWMClass.compare(executableOrWindowClass, Qt::CaseInsensitive) == 0)
+            return entry;
+        if (!runsProgram && entry.programs.contains(executableOrWindowClass))
+            runsProgram = &entry;
+    }
+    return runsProgram ? std::optional<DesktopEntry>(*runsProgram) : std::nullopt;
 }
 
 } // namespace tavrel
