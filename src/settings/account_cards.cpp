@@ -7,6 +7,7 @@
 #include "settings/key_check_indicator.h"
 #include "settings/prominent_button.h"
 #include "settings/semantic_colors.h"
+#include "settings/separator_line.h"
 #include "settings/text_styles.h"
 
 #include <QHBoxLayout>
@@ -39,14 +40,6 @@ QPushButton* makeSignOutButton(QWidget* parent) {
     button->setFlat(true);
     setForeground(button, QPalette::ButtonText, SemanticColors::red());
     return button;
-}
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
 }
 
 } // namespace
@@ -108,7 +101,7 @@ ConnectedAccountCard::ConnectedAccountCard(AccountTabViewModel& model, SettingsS
     details->addLayout(headerRow);
     details->addWidget(m_email);
     details->addSpacing(4);
-    details->addWidget(divider(m_details));
+    details->addWidget(new SeparatorLine(m_details));
     details->addSpacing(4);
     details->addLayout(actions);
 
@@ -193,7 +186,7 @@ LoggedOutCard::LoggedOutCard(AccountTabViewModel& model, QWidget* parent)
     m_signIn = new ProminentButton(QStringLiteral("Continue with Google"),
                                    ProminentButton::ControlSize::regular, this);
     m_signIn->setObjectName(QStringLiteral("continueWithGoogle"));
-    m_divider = divider(this);
+    m_divider = new SeparatorLine(this);
     m_errorText = new QLabel(this);
     m_errorText->setObjectName(QStringLiteral("signInError"));
     m_errorText->setWordWrap(true);

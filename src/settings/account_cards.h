@@ -76,7 +76,7 @@ private:
 
     AccountTabViewModel& m_model;
     QPushButton* m_signIn;
-    QFrame* m_divider;
+    QWidget* m_divider;
     QLabel* m_errorText;
 };
 

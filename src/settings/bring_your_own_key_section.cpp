@@ -3,8 +3,8 @@
 #include "credentials/api_key_view_model.h"
 #include "credentials/keychain_queue.h"
 #include "settings/api_key_provider_row.h"
+#include "settings/separator_line.h"
 
-#include <QFrame>
 #include <QVBoxLayout>
 
 namespace tavrel {
@@ -56,11 +56,7 @@ void BringYourOwnKeySection::rebuild(const QList<std::optional<QString>>& stored
         m_rows.append(row);
         if (i + 1 < qsizetype(allAPIKeyProviders.size())) {
             stack->addSpacing(8);
-            auto* divider = new QFrame(m_list);
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFrameShadow(QFrame::Plain);
-            divider->setForegroundRole(QPalette::Mid);
-            stack->addWidget(divider);
+            stack->addWidget(new SeparatorLine(m_list));
             stack->addSpacing(8);
         }
     }

@@ -1,8 +1,8 @@
 #include "settings/developer_section.h"
 
 #include "core/environment.h"
-#include "credentials/auth_manager.h"
 #include "core/settings_store.h"
+#include "credentials/auth_manager.h"
 #include "settings/section_box.h"
 #include "settings/semantic_colors.h"
 #include "settings/text_styles.h"
@@ -121,6 +121,13 @@ void DeveloperSection::showState() {
     for (const APIEnvironment environment : allAPIEnvironments) {
         const bool isSelected = environment == selected;
         segment(environment)->setChecked(isSelected);
+        // The checked look of a plain button barely differs in a dark palette.
+        QPalette segmentLook = palette();
+        if (isSelected) {
+            segmentLook.setColor(QPalette::Button, colors.accent);
+            segmentLook.setColor(QPalette::ButtonText, colors.accentText);
+        }
+        segment(environment)->setPalette(segmentLook);
         QPalette look = address(environment)->palette();
         look.setColor(QPalette::WindowText, isSelected ? colors.primary : colors.secondary);
         address(environment)->setPalette(look);

@@ -5,6 +5,7 @@
 #include "settings/developer_section.h"
 #include "settings/preferences_input.h"
 #include "settings/section_box.h"
+#include "settings/separator_line.h"
 #include "settings/settings_environment.h"
 #include "settings/shortcut_capture_count.h"
 #include "settings/shortcut_editor_selection.h"
@@ -12,24 +13,13 @@
 #include "settings/text_styles.h"
 #include "shortcuts/shortcuts.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace tavrel {
 
-namespace {
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
-} // namespace
+namespace {} // namespace
 
 GeneralTabView::GeneralTabView(SettingsEnvironment& environment, QWidget* parent)
     : SettingsTabPage(parent),
@@ -59,7 +49,7 @@ QWidget* GeneralTabView::makeShortcutsCard(SettingsEnvironment& environment) {
     bool first = true;
     for (const auto& [label, store] : rows) {
         if (!first)
-            card->contentLayout()->addWidget(divider(card));
+            card->contentLayout()->addWidget(new SeparatorLine(card));
         first = false;
         card->contentLayout()->addWidget(
             new ShortcutInput(label, *store, *m_editorSelection, m_captures, card));
