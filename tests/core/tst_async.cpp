@@ -1,3 +1,4 @@
+#include "core/async/async_slot.h"
 #include "core/async/chunk_stream.h"
 #include "core/async/task.h"
 #include "core/system_clock.h"
@@ -54,6 +55,22 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(CancellationError, testing::await(handle.result()));
         QVERIFY(!reachedEnd);
         QCOMPARE(clock.pendingSleepers(), 0);
+    }
+
+    // The value arrives, then the waiter is cancelled before its resumption runs: it must stop
+    // there, since whoever cancelled it may already have destroyed what it would use next.
+    void aWaiterCancelledAfterTheResultCameDoesNotGoOn() {
+        auto slot = AsyncSlot<int>::create();
+        bool wentOn = false;
+        auto handle = spawnMain([&](std::stop_token token) -> QCoro::Task<void> {
+            co_await slot->wait(token);
+            wentOn = true;
+        });
+        QCoreApplication::processEvents();
+        slot->complete(7);
+        handle.cancel();
+        QVERIFY_THROWS_EXCEPTION(CancellationError, testing::await(handle.result()));
+        QVERIFY(!wentOn);
     }
 
     void cancellingSystemSleepDoesNotWaitForTimer() {

@@ -15,6 +15,12 @@
 
 namespace tavrel {
 
+// Throws CancellationError when the token has been triggered.
+inline void throwIfCancelled(const std::stop_token& token) {
+    if (token.stop_requested())
+        throw CancellationError();
+}
+
 // A one-shot result that coroutines can await. The first complete() or fail() wins; waiting
 // coroutines are always resumed on the main thread, on a later loop turn, whichever thread
 // delivered the result.
@@ -98,6 +104,9 @@ private:
         }
         T await_resume() {
             onStop.reset();
+            // The resumption runs a loop turn after the result came: a waiter cancelled in
+            // between must not go on with objects its canceller may have destroyed.
+            throwIfCancelled(token);
             return slot->take();
         }
     };
@@ -108,11 +117,5 @@ private:
     std::exception_ptr m_error;
     std::vector<std::coroutine_handle<>> m_waiters;
 };
-
-// Throws CancellationError when the token has been triggered.
-inline void throwIfCancelled(const std::stop_token& token) {
-    if (token.stop_requested())
-        throw CancellationError();
-}
 
 } // namespace tavrel
