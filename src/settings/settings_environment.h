@@ -42,6 +42,8 @@ struct SettingsEnvironment {
     QSet<QString> developerAccountEmails;
     // None when this build has no update feed.
     Updater* updater = nullptr;
+    // Opens the paste context inspector, or raises it when it is open already.
+    std::function<void()> openInspector;
 };
 
 } // namespace tavrel
