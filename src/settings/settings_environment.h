@@ -43,7 +43,7 @@ struct SettingsEnvironment {
     // None when this build has no update feed.
     Updater* updater = nullptr;
     // Opens the paste context inspector, or raises it when it is open already.
-    std::function<void()> openInspector;
+    std::function<void()> openInspector = {};
 };
 
 } // namespace tavrel
