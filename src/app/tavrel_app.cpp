@@ -3,11 +3,13 @@
 #include "app/settings_window.h"
 #include "core/build_config.h"
 #include "core/environment.h"
+#include "core/local_model_store.h"
 #include "core/notification_hub.h"
 #include "credentials/api_key_health.h"
 #include "credentials/auth_manager.h"
 #include "feedback/bundled_resources.h"
 #include "feedback/sound_effect_player.h"
+#include "platform/application_icons.h"
 #include "platform/compositing_manager.h"
 #include "platform/http_client.h"
 #include "platform/launch_at_login_service.h"
@@ -69,7 +71,11 @@ TavrelApp::TavrelApp(SettingsStore& userDefaults)
                             .motion = MotionPreference::system(),
                             .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
                             .developerAccountEmails = developerAccountEmails(),
-                            .updater = m_updater.get()},
+                            .updater = m_updater.get(),
+                            .localModelStore = []() -> SqliteDatabase& {
+                                return LocalModelStore::shared().database();
+                            },
+                            .applicationIcons = &ApplicationIcons::system()},
       m_statusItem(userDefaults, m_shortcuts.registrationState(), m_updater.get(),
                    [this] { m_delegate.showMainWindow(); }),
       m_indicator(Clock::system(), ActiveWindowLocator::system(), CompositingManager::system()),

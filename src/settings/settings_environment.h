@@ -10,6 +10,7 @@
 namespace tavrel {
 
 class APIKeyHealth;
+class ApplicationIcons;
 class AppConfigurationModel;
 class AuthManager;
 class Clock;
@@ -18,6 +19,7 @@ class LoginItems;
 class MotionPreference;
 class NotificationHub;
 class SettingsStore;
+class SqliteDatabase;
 class Shortcuts;
 class Updater;
 
@@ -44,6 +46,11 @@ struct SettingsEnvironment {
     Updater* updater = nullptr;
     // Opens the paste context inspector, or raises it when it is open already.
     std::function<void()> openInspector = {};
+    // The local model store that holds the paste history (none: no history to show). Opening it
+    // may be slow: the views ask for it off the main thread only.
+    std::function<SqliteDatabase&()> localModelStore = {};
+    // Icons of the applications in the paste history; none: every row shows our own stand-in.
+    ApplicationIcons* applicationIcons = nullptr;
 };
 
 } // namespace tavrel

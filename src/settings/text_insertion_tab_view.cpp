@@ -1,14 +1,26 @@
 #include "settings/text_insertion_tab_view.h"
 
-#include "settings/section_box.h"
+#include "settings/context_paste_history_card.h"
+#include "settings/insertion_method_card.h"
+#include "settings/match_surrounding_text_card.h"
+#include "settings/settings_environment.h"
 
 #include <QVBoxLayout>
 
 namespace tavrel {
 
-TextInsertionTabView::TextInsertionTabView(SettingsEnvironment&, QWidget* parent)
-    : SettingsTabPage(parent) {
-    cards()->addWidget(new SectionBox(this));
+TextInsertionTabView::TextInsertionTabView(SettingsEnvironment& environment, QWidget* parent)
+    : SettingsTabPage(parent),
+      m_matchCard(new MatchSurroundingTextCard(environment.userDefaults, environment.clock,
+                                               environment.motion, environment.openInspector,
+                                               this)),
+      m_historyCard(new ContextPasteHistoryCard(environment.localModelStore,
+                                                environment.applicationIcons, this)),
+      m_methodCard(new InsertionMethodCard(environment.userDefaults, this)) {
+    setObjectName(QStringLiteral("textInsertionTab"));
+    cards()->addWidget(m_matchCard);
+    cards()->addWidget(m_historyCard);
+    cards()->addWidget(m_methodCard);
 }
 
 } // namespace tavrel

@@ -2,6 +2,7 @@
 
 #include "core/notification_hub.h"
 #include "core/settings_store.h"
+#include "core/sqlite_database.h"
 #include "credentials/api_key_health.h"
 #include "credentials/auth_manager.h"
 #include "platform/linux/curl_http_client.h"
@@ -10,6 +11,7 @@
 #include "shortcuts/shortcuts.h"
 #include "support/imitation_server.h"
 #include "support/platform/in_memory_accessibility_trust.h"
+#include "support/platform/in_memory_application_icons.h"
 #include "support/platform/in_memory_login_items.h"
 #include "support/platform/in_memory_microphone_authorization.h"
 #include "support/platform/in_memory_motion_preference.h"
@@ -63,20 +65,24 @@ struct SettingsFixture {
     AuthManager auth{*defaults, client, clock, [this] { return server.url(); }};
     NotificationHub notifications;
     QList<QUrl> openedURLs;
-    SettingsEnvironment environment{.userDefaults = *defaults,
-                                    .shortcuts = shortcuts,
-                                    .permissions = *model,
-                                    .keyHealth = keyHealth,
-                                    .loginItems = loginItems,
-                                    .auth = auth,
-                                    .notifications = notifications,
-                                    .urlSession = client,
-                                    .providerHosts = {.elevenLabs = server.url(),
-                                                      .mistral = server.url()},
-                                    .clock = clock,
-                                    .motion = motion,
-                                    .openURL = [this](const QUrl& url) { openedURLs.append(url); },
-                                    .developerAccountEmails = {QStringLiteral("dev@tavrel.test")}};
+    std::unique_ptr<SqliteDatabase> modelStore = SqliteDatabase::openInMemory();
+    InMemoryApplicationIcons applicationIcons;
+    SettingsEnvironment environment{
+        .userDefaults = *defaults,
+        .shortcuts = shortcuts,
+        .permissions = *model,
+        .keyHealth = keyHealth,
+        .loginItems = loginItems,
+        .auth = auth,
+        .notifications = notifications,
+        .urlSession = client,
+        .providerHosts = {.elevenLabs = server.url(), .mistral = server.url()},
+        .clock = clock,
+        .motion = motion,
+        .openURL = [this](const QUrl& url) { openedURLs.append(url); },
+        .developerAccountEmails = {QStringLiteral("dev@tavrel.test")},
+        .localModelStore = [this]() -> SqliteDatabase& { return *modelStore; },
+        .applicationIcons = &applicationIcons};
 };
 
 } // namespace tavrel::testing

@@ -25,7 +25,7 @@ std::optional<DesktopEntry> readEntry(const QString& path, const QString& id) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
-    DesktopEntry entry{id, {}, {}, {}, {}};
+    DesktopEntry entry{id, {}, {}, {}, {}, {}};
     bool inMainGroup = false;
     QTextStream stream(&file);
     while (!stream.atEnd()) {
@@ -44,6 +44,8 @@ std::optional<DesktopEntry> readEntry(const QString& path, const QString& id) {
             entry.startupWMClass = value;
         else if (key == QLatin1String("Exec") || key == QLatin1String("TryExec"))
             entry.programs.append(programName(value));
+        else if (key == QLatin1String("Icon"))
+            entry.icon = value;
         else if (key == QLatin1String("Categories"))
             entry.categories = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         else if (key == QLatin1String("NoDisplay") && value == QLatin1String("true"))

@@ -15,6 +15,8 @@ struct DesktopEntry {
     // The program names of Exec and TryExec.
     QStringList programs;
     QStringList categories;
+    // The Icon key: a theme icon's name or an image file's path.
+    QString icon;
 };
 
 // The shown desktop entry, in the applications folders, whose id or StartupWMClass (compared

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "settings/section_box.h"
+
+#include <QList>
+#include <functional>
+
+class QCheckBox;
+class QPushButton;
+
+namespace tavrel {
+
+class Clock;
+class ContextPasteAnimation;
+class MotionPreference;
+class SettingsStore;
+class SmartPasteHintRow;
+
+// The "Match surrounding text" card: the smart-paste demo, its toggle, the inspector's button
+// and, while smart paste is on, a row per hint the user has not dismissed.
+class MatchSurroundingTextCard : public SectionBoxWithTitle {
+    Q_OBJECT
+
+public:
+    // openInspector: opens the paste context inspector; while empty the button stays disabled.
+    MatchSurroundingTextCard(SettingsStore& userDefaults, Clock& clock,
+                             const MotionPreference& motion, std::function<void()> openInspector,
+                             QWidget* parent = nullptr);
+
+    ContextPasteAnimation* animation() const { return m_animation; }
+    QCheckBox* toggle() const { return m_toggle; }
+    QPushButton* inspectButton() const { return m_inspect; }
+    QList<SmartPasteHintRow*> hintRows() const;
+
+private:
+    void showToggle();
+    void showHints();
+
+    SettingsStore& m_userDefaults;
+    ContextPasteAnimation* m_animation;
+    QCheckBox* m_toggle;
+    QPushButton* m_inspect;
+    QWidget* m_hints;
+};
+
+} // namespace tavrel
