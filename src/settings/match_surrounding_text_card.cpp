@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace tavrel {
@@ -64,7 +65,8 @@ MatchSurroundingTextCard::MatchSurroundingTextCard(SettingsStore& userDefaults, 
 
     showToggle();
     showHints();
-    connect(m_toggle, &QCheckBox::clicked, this,
+    // Toggled, not clicked: a screen reader's "Toggle" action checks the box without a click.
+    connect(m_toggle, &QCheckBox::toggled, this,
             [this](bool on) { m_userDefaults.setValue(smartPasteKey, on); });
     connect(&m_userDefaults, &SettingsStore::valueChanged, this, [this](const QString& key) {
         if (key == smartPasteKey)
@@ -80,6 +82,7 @@ QList<SmartPasteHintRow*> MatchSurroundingTextCard::hintRows() const {
 }
 
 void MatchSurroundingTextCard::showToggle() {
+    const QSignalBlocker quiet(m_toggle);
     m_toggle->setChecked(m_userDefaults.boolValue(smartPasteKey, true));
 }
 

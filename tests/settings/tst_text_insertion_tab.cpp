@@ -80,10 +80,14 @@ private Q_SLOTS:
         TextInsertionTabView tab(f.environment);
         QCheckBox* toggle = tab.matchSurroundingTextCard()->toggle();
         QVERIFY2(toggle->isChecked(), "smart paste formatting is on by default");
+        QVERIFY2(!f.defaults->contains(smartPasteKey), "showing the setting wrote it");
         toggle->click();
         QCOMPARE(f.defaults->value(smartPasteKey), QVariant(false));
         f.defaults->setValue(smartPasteKey, true);
         QVERIFY(toggle->isChecked());
+        // What a screen reader's "Toggle" action does: no click.
+        toggle->toggle();
+        QCOMPARE(f.defaults->value(smartPasteKey), QVariant(false));
     }
 
     void inspectOpensTheInspector() {
