@@ -293,6 +293,17 @@ private Q_SLOTS:
         QVERIFY(!card.clearButton()->isVisible());
     }
 
+    void withoutAStoreOrIconsTheHistoryIsEmpty() {
+        SettingsFixture f;
+        f.environment.localModelStore = {};
+        f.environment.applicationIcons = nullptr;
+        TextInsertionTabView tab(f.environment);
+        tab.show();
+        waitForHistory(*tab.historyCard());
+        QVERIFY(tab.historyCard()->emptyText()->isVisible());
+        tab.historyCard()->clearButton()->click();
+    }
+
     void historyRowsNewestFirstWithDividersBetween() {
         SettingsFixture f;
         recordPastes(*f.modelStore, app("org.gnome.TextEditor", "Text Editor"), {Quality::good},
