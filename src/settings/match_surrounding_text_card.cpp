@@ -2,12 +2,15 @@
 
 #include "core/settings_store.h"
 #include "insertion/smart_paste_hint.h"
+#include "platform/motion_preference.h"
 #include "settings/context_paste_animation.h"
 #include "settings/separator_line.h"
 #include "settings/smart_paste_hint_row.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -17,6 +20,8 @@ namespace tavrel {
 namespace {
 
 const QString smartPasteKey = QStringLiteral("experimental.smartPasteFormatting");
+const char* const leavingProperty = "tavrelLeaving";
+constexpr int hintChangeMs = 200;
 
 } // namespace
 
@@ -28,7 +33,8 @@ MatchSurroundingTextCard::MatchSurroundingTextCard(SettingsStore& userDefaults, 
                           tr("Reads what sits before the cursor through accessibility. Heuristic, "
                              "so it gets abbreviations and quotes wrong sometimes."),
                           parent),
-      m_userDefaults(userDefaults), m_animation(new ContextPasteAnimation(clock, motion, this)),
+      m_userDefaults(userDefaults), m_motion(motion),
+      m_animation(new ContextPasteAnimation(clock, motion, this)),
       m_toggle(new QCheckBox(tr("Match surrounding text when pasting"), this)),
       m_inspect(new QPushButton(QStringLiteral("Inspect\u2026"), this)),
       m_hints(new QWidget(this)) {
@@ -64,21 +70,30 @@ MatchSurroundingTextCard::MatchSurroundingTextCard(SettingsStore& userDefaults, 
     contentLayout()->addWidget(m_hints);
 
     showToggle();
-    showHints();
+    showHints(false);
     // Toggled, not clicked: a screen reader's "Toggle" action checks the box without a click.
     connect(m_toggle, &QCheckBox::toggled, this,
             [this](bool on) { m_userDefaults.setValue(smartPasteKey, on); });
     connect(&m_userDefaults, &SettingsStore::valueChanged, this, [this](const QString& key) {
         if (key == smartPasteKey)
             showToggle();
-        if (key == smartPasteKey || key == SmartPasteHint::hintsKey() ||
-            key == SmartPasteHint::dismissedKey())
-            showHints();
+        // The toggle shows and hides the rows at once; a change of the hints themselves
+        // animates.
+        if (key == smartPasteKey)
+            showHints(false);
+        else if (key == SmartPasteHint::hintsKey() || key == SmartPasteHint::dismissedKey())
+            showHints(true);
     });
 }
 
 QList<SmartPasteHintRow*> MatchSurroundingTextCard::hintRows() const {
-    return m_hints->findChildren<SmartPasteHintRow*>(Qt::FindDirectChildrenOnly);
+    QList<SmartPasteHintRow*> rows;
+    for (SmartPasteHintRow* row :
+         m_hints->findChildren<SmartPasteHintRow*>(Qt::FindDirectChildrenOnly)) {
+        if (!row->property(leavingProperty).toBool())
+            rows.append(row);
+    }
+    return rows;
 }
 
 void MatchSurroundingTextCard::showToggle() {
@@ -86,28 +101,73 @@ void MatchSurroundingTextCard::showToggle() {
     m_toggle->setChecked(m_userDefaults.boolValue(smartPasteKey, true));
 }
 
-void MatchSurroundingTextCard::showHints() {
+void MatchSurroundingTextCard::showHints(bool animated) {
     const bool on = m_userDefaults.boolValue(smartPasteKey, true);
     const QList<SmartPasteHint> hints =
         on ? SmartPasteHint::visibleHints(m_userDefaults.data(SmartPasteHint::hintsKey()),
                                           m_userDefaults.data(SmartPasteHint::dismissedKey()))
            : QList<SmartPasteHint>();
-    QList<SmartPasteHint> shown;
-    for (const SmartPasteHintRow* row : hintRows())
-        shown.append(row->hint());
-    if (shown == hints)
-        return;
-    // A row's own dismiss button may be what changed the list: let it return first.
+    animated = animated && !m_motion.prefersReducedMotion();
+    QHash<QString, SmartPasteHintRow*> kept;
     for (SmartPasteHintRow* row : hintRows()) {
-        row->hide();
-        row->setParent(nullptr);
-        row->deleteLater();
+        if (hints.contains(row->hint()))
+            kept.insert(row->hint().id(), row);
+        else
+            removeRow(row, animated);
     }
+    auto* layout = static_cast<QVBoxLayout*>(m_hints->layout());
+    QWidget* previous = nullptr;
     for (const SmartPasteHint& hint : hints) {
-        m_hints->layout()->addWidget(new SmartPasteHintRow(
-            hint, [this, hint] { SmartPasteHint::dismiss(hint, m_userDefaults); }, m_hints));
+        SmartPasteHintRow* row = kept.value(hint.id());
+        if (!row) {
+            row = new SmartPasteHintRow(
+                hint, [this, hint] { SmartPasteHint::dismiss(hint, m_userDefaults); }, m_hints);
+            layout->insertWidget(previous ? layout->indexOf(previous) + 1 : 0, row);
+            if (animated)
+                growRow(row);
+        }
+        previous = row;
     }
-    m_hints->setVisible(!hints.isEmpty());
+    if (!hints.isEmpty() || !animated)
+        m_hints->setVisible(!hints.isEmpty());
+}
+
+void MatchSurroundingTextCard::removeRow(SmartPasteHintRow* row, bool animated) {
+    // A row's own dismiss button may be what changed the list: the row goes once it returned.
+    row->setProperty(leavingProperty, true);
+    row->setEnabled(false);
+    if (!animated) {
+        row->hide();
+        row->deleteLater();
+        return;
+    }
+    auto* collapse = new QPropertyAnimation(row, "maximumHeight", row);
+    collapse->setDuration(hintChangeMs);
+    collapse->setEasingCurve(QEasingCurve::InOutQuad);
+    collapse->setStartValue(row->height());
+    collapse->setEndValue(0);
+    connect(collapse, &QPropertyAnimation::finished, this, [this, row] {
+        row->hide();
+        row->deleteLater();
+        if (hintRows().isEmpty())
+            m_hints->hide();
+    });
+    collapse->start();
+}
+
+void MatchSurroundingTextCard::growRow(SmartPasteHintRow* row) {
+    const int width = m_hints->width() > 0 ? m_hints->width() : row->sizeHint().width();
+    const int height =
+        row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+    row->setMaximumHeight(0);
+    auto* grow = new QPropertyAnimation(row, "maximumHeight", row);
+    grow->setDuration(hintChangeMs);
+    grow->setEasingCurve(QEasingCurve::InOutQuad);
+    grow->setStartValue(0);
+    grow->setEndValue(height);
+    connect(grow, &QPropertyAnimation::finished, row,
+            [row] { row->setMaximumHeight(QWIDGETSIZE_MAX); });
+    grow->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace tavrel

@@ -30,13 +30,18 @@ public:
     ContextPasteAnimation* animation() const { return m_animation; }
     QCheckBox* toggle() const { return m_toggle; }
     QPushButton* inspectButton() const { return m_inspect; }
+    // The rows shown, without those on their way out.
     QList<SmartPasteHintRow*> hintRows() const;
 
 private:
     void showToggle();
-    void showHints();
+    // animated: rows come and go over 0.2 s, unless the desktop asks for reduced motion.
+    void showHints(bool animated);
+    void removeRow(SmartPasteHintRow* row, bool animated);
+    void growRow(SmartPasteHintRow* row);
 
     SettingsStore& m_userDefaults;
+    const MotionPreference& m_motion;
     ContextPasteAnimation* m_animation;
     QCheckBox* m_toggle;
     QPushButton* m_inspect;
