@@ -19,8 +19,6 @@
 
 namespace tavrel {
 
-namespace {} // namespace
-
 GeneralTabView::GeneralTabView(SettingsEnvironment& environment, QWidget* parent)
     : SettingsTabPage(parent),
       m_captures(std::make_shared<ShortcutCaptureCount>(environment.notifications)),
@@ -51,8 +49,8 @@ QWidget* GeneralTabView::makeShortcutsCard(SettingsEnvironment& environment) {
         if (!first)
             card->contentLayout()->addWidget(new SeparatorLine(card));
         first = false;
-        card->contentLayout()->addWidget(
-            new ShortcutInput(label, *store, *m_editorSelection, m_captures, card));
+        card->contentLayout()->addWidget(new ShortcutInput(
+            label, *store, *m_editorSelection, m_captures, shortcuts.registrationState(), card));
     }
     return card;
 }

@@ -10,7 +10,8 @@
 
 namespace tavrel {
 
-QStringList completionTexts(const std::optional<Shortcut>& toggleRecordingShortcut) {
+QStringList completionTexts(const std::optional<Shortcut>& toggleRecordingShortcut,
+                            const QString& shortcutProblem) {
     QStringList texts{
         QStringLiteral(
             "Tavrel is moving to the system tray. No task bar entry, no window in your way."),
@@ -23,6 +24,9 @@ QStringList completionTexts(const std::optional<Shortcut>& toggleRecordingShortc
                      QStringLiteral("**, speak, then press **") + keys +
                      QStringLiteral("** again to transcribe.");
     }
+    if (!shortcutProblem.isEmpty())
+        texts << shortcutProblem +
+                     QStringLiteral(" Shortcuts are set in Settings \u2192 **General**.");
     return texts;
 }
 
@@ -74,14 +78,14 @@ OnboardingCompletionView::OnboardingCompletionView(QWidget* parent)
     m_continue->setAutoDefault(true);
     stack->addWidget(m_continue, 0, Qt::AlignHCenter);
     connect(m_continue, &QPushButton::clicked, this, &OnboardingCompletionView::continueRequested);
-    setToggleRecordingShortcut(std::nullopt);
+    setTexts(completionTexts(std::nullopt));
 }
 
-void OnboardingCompletionView::setToggleRecordingShortcut(const std::optional<Shortcut>& shortcut) {
+void OnboardingCompletionView::setTexts(const QStringList& texts) {
     qDeleteAll(m_textLabels);
     m_textLabels.clear();
     const QFont callout = textStyleFont(TextStyle::callout, font());
-    for (const QString& text : completionTexts(shortcut)) {
+    for (const QString& text : texts) {
         auto* label = new QLabel(boldMarkupToHtml(text), this);
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(true);

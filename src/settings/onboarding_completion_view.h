@@ -12,8 +12,10 @@ namespace tavrel {
 
 class ProminentButton;
 
-// The completion texts, with **bold** spans; the third only when the toggle shortcut is on.
-QStringList completionTexts(const std::optional<Shortcut>& toggleRecordingShortcut);
+// The completion texts, with **bold** spans; the third only when the toggle shortcut is on, and
+// a last one naming the shortcuts that could not be registered (shortcutProblem, when not empty).
+QStringList completionTexts(const std::optional<Shortcut>& toggleRecordingShortcut,
+                            const QString& shortcutProblem = {});
 // A text with **bold** spans as escaped rich text.
 QString boldMarkupToHtml(const QString& text);
 
@@ -25,7 +27,7 @@ class OnboardingCompletionView : public QDialog {
 public:
     explicit OnboardingCompletionView(QWidget* parent = nullptr);
 
-    void setToggleRecordingShortcut(const std::optional<Shortcut>& shortcut);
+    void setTexts(const QStringList& texts);
     QStringList texts() const;
     ProminentButton* continueButton() const { return m_continue; }
 

@@ -86,6 +86,9 @@ OnboardingView::OnboardingView(SettingsEnvironment& environment, QWidget* parent
     connect(&model, &AppConfigurationModel::microphoneGrantedChanged, this, onFlagChange);
     connect(&model, &AppConfigurationModel::accessibilityGrantedChanged, this, onFlagChange);
     m_bothGranted = model.microphoneGranted() && model.accessibilityGranted();
+    // A shortcut refused (or registered after all) while the sheet is up shows at once.
+    connect(&m_environment.shortcuts.registrationState(), &ShortcutRegistrationState::changed, this,
+            &OnboardingView::showCompletionTexts);
     updateSteps();
 }
 
@@ -144,8 +147,16 @@ void OnboardingView::presentSheet(bool present) {
         connect(m_sheet, &OnboardingCompletionView::continueRequested, this,
                 &OnboardingView::completeOnboarding);
     }
-    m_sheet->setToggleRecordingShortcut(m_environment.shortcuts.toggleRecording().shortcut());
+    showCompletionTexts();
     m_sheet->open();
+}
+
+void OnboardingView::showCompletionTexts() {
+    if (!m_sheet)
+        return;
+    Shortcuts& shortcuts = m_environment.shortcuts;
+    m_sheet->setTexts(completionTexts(shortcuts.toggleRecording().shortcut(),
+                                      shortcuts.registrationState().problemText()));
 }
 
 } // namespace tavrel

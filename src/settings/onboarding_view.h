@@ -36,6 +36,7 @@ protected:
 private:
     void updateSteps();
     void presentSheet(bool present);
+    void showCompletionTexts();
 
     SettingsEnvironment& m_environment;
     std::map<OnboardingStep, OnboardingStepRow*> m_rows;

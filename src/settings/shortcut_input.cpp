@@ -4,6 +4,9 @@
 #include "settings/shortcut_editor_selection.h"
 #include "settings/shortcut_recorder.h"
 #include "settings/shortcut_recording_indicator.h"
+#include "settings/symbols.h"
+#include "settings/text_styles.h"
+#include "shortcuts/shortcut_registration_state.h"
 #include "shortcuts/shortcut_store.h"
 
 #include <QAbstractButton>
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 namespace tavrel {
 
@@ -149,14 +153,25 @@ private:
 
 } // namespace
 
+QString refusedShortcutText(const Shortcut& refused) {
+    return QObject::tr("%1 could not be registered. Another program may be using it; choose "
+                       "another shortcut.")
+        .arg(refused.displaySymbols().join(QLatin1Char('+')));
+}
+
 ShortcutInput::ShortcutInput(const QString& label, ShortcutStore& store,
                              ShortcutEditorSelection& selection,
-                             std::shared_ptr<ShortcutCaptureCount> captures, QWidget* parent)
-    : QWidget(parent), m_store(&store), m_selection(&selection),
+                             std::shared_ptr<ShortcutCaptureCount> captures,
+                             const ShortcutRegistrationState& registration, QWidget* parent)
+    : QWidget(parent), m_label(label), m_store(&store), m_selection(&selection),
+      m_registration(&registration),
       m_recorder(std::make_unique<ShortcutRecorder>(store, std::move(captures))) {
     setObjectName(QStringLiteral("shortcutInput.") + store.key());
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
     auto* caption = new QLabel(label, this);
     caption->setTextFormat(Qt::PlainText);
     row->addWidget(caption);
@@ -164,7 +179,6 @@ ShortcutInput::ShortcutInput(const QString& label, ShortcutStore& store,
 
     m_keyCapArea = new KeyCapArea(*m_recorder, this);
     m_keyCapArea->setObjectName(QStringLiteral("shortcutKeys.") + store.key());
-    m_keyCapArea->setAccessibleDescription(label);
     caption->setBuddy(m_keyCapArea);
     auto* area = new QHBoxLayout(m_keyCapArea);
     area->setContentsMargins(areaPadding, areaPadding, areaPadding, areaPadding);
@@ -184,6 +198,26 @@ ShortcutInput::ShortcutInput(const QString& label, ShortcutStore& store,
     m_clearButton->setToolTip(tr("Clear"));
     row->addWidget(m_clearButton);
 
+    m_problemRow = new QWidget(this);
+    m_problemRow->setObjectName(QStringLiteral("shortcutProblem.") + store.key());
+    auto* problem = new QHBoxLayout(m_problemRow);
+    problem->setContentsMargins(0, 0, 0, 0);
+    problem->setSpacing(6);
+    const QFont callout = textStyleFont(TextStyle::callout, font());
+    auto* icon = new QLabel(m_problemRow);
+    icon->setPixmap(Symbols::pixmap(QStringLiteral("exclamationmark.triangle"),
+                                    SemanticColors::orange(), QFontMetrics(callout).height(),
+                                    devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignTop);
+    problem->addWidget(icon);
+    m_problemText = new QLabel(m_problemRow);
+    m_problemText->setObjectName(QStringLiteral("shortcutProblemText.") + store.key());
+    m_problemText->setTextFormat(Qt::PlainText);
+    m_problemText->setWordWrap(true);
+    m_problemText->setFont(callout);
+    problem->addWidget(m_problemText, 1);
+    column->addWidget(m_problemRow);
+
     connect(m_keyCapArea, &QAbstractButton::clicked, this, &ShortcutInput::beginEditing);
     connect(m_clearButton, &QAbstractButton::clicked, this, &ShortcutInput::clear);
     connect(m_selection, &ShortcutEditorSelection::activeEditorIDChanged, this,
@@ -192,7 +226,10 @@ ShortcutInput::ShortcutInput(const QString& label, ShortcutStore& store,
             &ShortcutInput::capturingChanged);
     connect(m_recorder.get(), &ShortcutRecorder::shortcutChanged, this,
             &ShortcutInput::showShortcut);
+    connect(m_registration, &ShortcutRegistrationState::changed, this,
+            &ShortcutInput::showRegistration);
     showShortcut();
+    showRegistration();
 }
 
 ShortcutInput::~ShortcutInput() {
@@ -203,6 +240,10 @@ ShortcutInput::~ShortcutInput() {
 QStringList ShortcutInput::keyCapTexts() const {
     const auto& shortcut = m_recorder->shortcut();
     return shortcut ? shortcut->displaySymbols() : QStringList{tr("Not set")};
+}
+
+QString ShortcutInput::registrationProblem() const {
+    return m_problemRow->isHidden() ? QString() : m_problemText->text();
 }
 
 void ShortcutInput::beginEditing() {
@@ -247,6 +288,17 @@ void ShortcutInput::showShortcut() {
     m_keyCapArea->setAccessibleName(texts.join(QLatin1Char('+')));
     static_cast<ClearButton*>(m_clearButton)->setDimmed(!isSet);
     m_keyCapArea->updateGeometry();
+}
+
+// The refusal is read with the key caps too, for a screen reader that reaches them by Tab.
+void ShortcutInput::showRegistration() {
+    const auto refused = m_registration->refusedShortcut(*m_store);
+    const QString text = refused ? refusedShortcutText(*refused) : QString();
+    m_problemText->setText(text);
+    m_problemText->setAccessibleName(text);
+    m_problemRow->setHidden(text.isEmpty());
+    m_keyCapArea->setAccessibleDescription(text.isEmpty() ? m_label
+                                                          : m_label + QStringLiteral(". ") + text);
 }
 
 } // namespace tavrel

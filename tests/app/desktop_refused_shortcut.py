@@ -2,10 +2,16 @@
 """The real tavrel when another client already holds its toggle shortcut, Alt+Space.
 
 Read from outside the process: the tray icon's tooltip, as a StatusNotifierItem host reads it
-over the session bus. The test owns the bus's StatusNotifierWatcher, so Qt shows the icon there
-instead of in an XEmbed tray; another X client grabs Alt+Space as a window manager does for its
-window menu. Without that grab the tooltip is plain; with it, it says the shortcut could not be
-registered and invites choosing another, and the hold chord still works.
+over the session bus, and the settings window, as a screen reader reads it (AT-SPI). The test
+owns the bus's StatusNotifierWatcher, so Qt shows the icon there instead of in an XEmbed tray;
+another X client grabs Alt+Space as a window manager does for its window menu. Without that grab
+the tooltip is plain; with it, the tooltip, the onboarding completion sheet and the General
+tab's Toggle Recording row say the shortcut could not be registered and invite choosing another,
+and the hold chord still works. Once the other client lets go, recording in the row and pressing
+Escape arms the shortcuts again: the row and the tooltip drop the warning. A screenshot of the
+tab with the warning goes to <build>/screenshots/desktop.
+
+  desktop_refused_shortcut.py <tavrel> <build>
 """
 
 import os
@@ -16,16 +22,27 @@ import sys
 import threading
 import time
 
-from Xlib import X, XK, display
-from gi.repository import Gio, GLib
+import gi
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x11_desktop import wait_for  # noqa: E402
+gi.require_version("Atspi", "2.0")
+gi.require_version("Gdk", "3.0")
+from Xlib import X, XK, display  # noqa: E402
+from gi.repository import Atspi, Gdk, Gio, GLib  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+import atspi_window  # noqa: E402
+from x11_desktop import Desktop, wait_for  # noqa: E402
 
 TAVREL = sys.argv[1]
+SHOTS = os.path.join(sys.argv[2], "screenshots", "desktop")
 SCRATCH = os.environ["TAVREL_DESKTOP_TMP"]
 PROBLEM = ("The Toggle Recording shortcut Alt+Space could not be registered. "
            "Choose another shortcut.")
+SHEET_PROBLEM = PROBLEM + " Shortcuts are set in Settings \u2192 General."
+ROW_PROBLEM = ("Alt+Space could not be registered. Another program may be using it; "
+               "choose another shortcut.")
 WATCHER_XML = """
 <node>
   <interface name="org.kde.StatusNotifierWatcher">
@@ -167,9 +184,62 @@ def check_refused_toggle(watcher):
         wait_for(recording, "the hold chord to start recording", fail)
     finally:
         subprocess.run(["xdotool", "keyup", "alt", "ctrl"], check=True, timeout=15)
-    tavrel.stop()
-    grabber.close()
+    wait_for(lambda: not recording(), "the recording to end with the chord", fail)
     print("Alt+Space held by another client: the tooltip says so: ok")
+
+    window = check_settings_window(tavrel)
+    # The other client lets go; recording in the row and pressing Escape re-arms the shortcuts.
+    grabber.close()
+    press(wait_for(lambda: toggle_key_caps(tavrel), "the Toggle Recording key caps", fail))
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True, timeout=15)
+    subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=15)
+    wait_for(lambda: not find(tavrel, Atspi.Role.LABEL, ROW_PROBLEM),
+             "the row to drop its warning", fail)
+    wait_for(lambda: tooltip(item) == "Tavrel", "the tooltip to drop its warning", fail)
+    if toggle_key_caps(tavrel).get_description() != "Toggle Recording":
+        fail("the key caps still describe a refusal")
+    tavrel.stop()
+    print("Alt+Space free again and re-armed: the row and the tooltip follow: ok")
+
+
+def find(tavrel, role, name):
+    return atspi_window.find(tavrel.process.pid, name, role)
+
+
+def press(accessible):
+    if not accessible.do_action(0):
+        fail(f"AT-SPI could not press '{accessible.get_name()}'")
+
+
+def toggle_key_caps(tavrel):
+    for caps in atspi_window.find_all(tavrel.process.pid, Atspi.Role.PUSH_BUTTON):
+        if caps.get_description().startswith("Toggle Recording"):
+            return caps
+    return None
+
+
+def check_settings_window(tavrel):
+    """The completion sheet, then the General tab, read as a screen reader reads them."""
+    wait_for(lambda: find(tavrel, Atspi.Role.LABEL, SHEET_PROBLEM),
+             "the completion sheet to report Alt+Space", fail, 30)
+    press(find(tavrel, Atspi.Role.PUSH_BUTTON, "Continue"))
+    wait_for(lambda: find(tavrel, Atspi.Role.PAGE_TAB, "General"), "the tabs", fail)
+    wait_for(lambda: find(tavrel, Atspi.Role.LABEL, ROW_PROBLEM),
+             "the Toggle Recording row to report Alt+Space", fail)
+    caps = toggle_key_caps(tavrel)
+    if caps is None or caps.get_name() != "Alt+Space" or \
+            caps.get_description() != f"Toggle Recording. {ROW_PROBLEM}":
+        fail("the key caps do not carry the refusal for a screen reader")
+    desktop = Desktop()
+    window = wait_for(lambda: desktop.shown_window(tavrel.process.pid, "Settings"),
+                      "the settings window", fail)
+    os.makedirs(SHOTS, exist_ok=True)
+    time.sleep(0.3)
+    if not atspi_window.capture_window(window, os.path.join(SHOTS, "general-tab-refused.png")):
+        fail("could not capture the settings window")
+    print("Alt+Space held by another client: the sheet and the General tab say so: ok")
+    return window
 
 
 def recording():
@@ -179,6 +249,7 @@ def recording():
 
 
 def main():
+    Gdk.init([])
     watcher = StatusNotifierWatcher()
     check_plain_tooltip(watcher)
     check_refused_toggle(watcher)

@@ -4,7 +4,9 @@
 Proves from outside the process: the tray icon is embedded while "showMenuBarExtra" is on and
 absent when off; the settings window is in the task bar under the regular policy and skips it
 under the accessory one, also when the policy changes while it is shown; closing it does not
-quit and "tavrel tavrel://main" brings it forward; without a tray host it shows by itself.
+quit and "tavrel tavrel://main" brings it forward; the tray icon's menu, opened by a right click
+and read through AT-SPI, brings it forward with "Settings"; without a tray host it shows by
+itself.
 """
 
 import os
@@ -14,7 +16,15 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+import atspi_window  # noqa: E402
 from x11_desktop import Desktop, wait_for  # noqa: E402
 
 TAVREL = sys.argv[1]
@@ -42,9 +52,10 @@ def fail(message):
     sys.exit(1)
 
 
-def start(name, command):
+def start(name, command, environment=None):
     log = open(os.path.join(SCRATCH, f"{name}.log"), "w")
-    process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT)
+    process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT,
+                               env={**os.environ, **(environment or {})})
     background.append(process)
     return process
 
@@ -90,9 +101,9 @@ def set_accessibility(enabled):
 class Tavrel:
     """One running tavrel and its log."""
 
-    def __init__(self, name):
+    def __init__(self, name, environment=None):
         self.name = name
-        self.process = start(name, [TAVREL])
+        self.process = start(name, [TAVREL], environment)
         self.log_path = os.path.join(SCRATCH, f"{name}.log")
         current_log.append(self.log_path)
         self.seen = 0
@@ -245,6 +256,43 @@ def menu_bar_resident(tray, other):
     return tray
 
 
+def tray_menu_opens_settings(tray, other):
+    # Menu-bar resident, no window; the tray icon's menu, as a screen reader reads it.
+    write_settings(ui__hasCompletedOnboarding=True)
+    tavrel = Tavrel("tray-menu", {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    tavrel.wait_for_log(STAYING)
+    icon = wait_for(lambda: tavrel.tray_icons(tray), "the tray icon in the tray host", fail)[0]
+    desktop.activate(other)
+    wait_for(lambda: desktop.active_window() == other, "the other window to be active", fail)
+    subprocess.run(["xdotool", "mousemove", "--window", str(icon), "4", "4", "click", "3"],
+                   check=True, timeout=10)
+    pid = tavrel.process.pid
+    wait_for(lambda: atspi_window.find(pid, "Settings", Atspi.Role.MENU_ITEM),
+             "the menu's Settings item", fail)
+    names = [entry.get_name() for entry in atspi_window.find_all(pid, Atspi.Role.MENU_ITEM)]
+    if names[:2] != ["Settings", "Quit"] or not names[2].startswith("Tavrel "):
+        fail(f"the tray menu reads {names}")
+    if tavrel.settings_window():
+        fail("the settings window is shown before Settings was chosen")
+    # The keyboard chooses it, as a user of a screen reader does: the first item, then Return.
+    subprocess.run(["xdotool", "key", "Down", "Return"], check=True, timeout=10)
+    window = wait_for(tavrel.settings_window, "the settings window from the tray menu", fail)
+    wait_for(lambda: desktop.active_window() == window, "the settings window to be active",
+             fail)
+    # Chosen again while another application is in front: the window comes forward.
+    desktop.activate(other)
+    wait_for(lambda: desktop.active_window() == other, "the other window to be active", fail)
+    subprocess.run(["xdotool", "mousemove", "--window", str(icon), "4", "4", "click", "3"],
+                   check=True, timeout=10)
+    wait_for(lambda: atspi_window.find(pid, "Settings", Atspi.Role.MENU_ITEM),
+             "the tray menu again", fail)
+    subprocess.run(["xdotool", "key", "Down", "Return"], check=True, timeout=10)
+    wait_for(lambda: desktop.active_window() == window, "the settings window in front again",
+             fail)
+    tavrel.stop()
+    print("tray menu (read through AT-SPI, Settings opens and raises the window): ok")
+
+
 def menu_bar_extra_off(tray):
     write_settings(ui__hasCompletedOnboarding=True, showMenuBarExtra=False)
     tavrel = Tavrel("no-menu-bar-extra")
@@ -288,6 +336,7 @@ def main():
     tray = start_tray_host()
     first_launch(tray, other)
     tray = menu_bar_resident(tray, other)
+    tray_menu_opens_settings(tray, other)
     menu_bar_extra_off(tray)
     stop_tray_host(tray)
     without_tray_host()

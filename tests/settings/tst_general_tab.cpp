@@ -5,6 +5,7 @@
 #include "settings/developer_section.h"
 #include "settings/general_tab_view.h"
 #include "settings/preferences_input.h"
+#include "settings/shortcut_input.h"
 #include "settings/status_menu.h"
 #include "settings_fixture.h"
 #include "support/await.h"
@@ -175,6 +176,56 @@ private Q_SLOTS:
         QVERIFY(!section.isVisible());
     }
 
+    // Each row shows its own refusal, as the monitors publish it, and drops it once registered.
+    void rowsShowRefusedShortcuts_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<Shortcut>("refused");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("toggle held by another program")
+            << QStringLiteral("shortcut.toggleRecording") << Shortcut::defaultToggleRecording()
+            << QStringLiteral("Alt+Space could not be registered. Another program may be using "
+                              "it; choose another shortcut.");
+        QTest::newRow("hold chord not watched")
+            << QStringLiteral("shortcut.holdToSpeak") << Shortcuts::defaultHoldToSpeak()
+            << QStringLiteral("Ctrl+Alt could not be registered. Another program may be using "
+                              "it; choose another shortcut.");
+    }
+
+    void rowsShowRefusedShortcuts() {
+        QFETCH(QString, row);
+        QFETCH(Shortcut, refused);
+        QFETCH(QString, text);
+        testing::SettingsFixture f;
+        GeneralTabView tab(f.environment);
+        tab.show();
+        const auto rows = tab.findChildren<ShortcutInput*>();
+        QCOMPARE(rows.size(), 3);
+        ShortcutStore* store = &f.shortcuts.toggleRecording();
+        if (row == f.shortcuts.holdToSpeak().key())
+            store = &f.shortcuts.holdToSpeak();
+        for (const ShortcutInput* input : rows)
+            QVERIFY(input->registrationProblem().isEmpty());
+
+        f.shortcuts.registrationState().report(*store, refused);
+        for (const ShortcutInput* input : rows) {
+            const bool isRow = input->objectName() == QStringLiteral("shortcutInput.") + row;
+            QCOMPARE(input->registrationProblem(), isRow ? text : QString());
+            auto* label = input->findChild<QLabel*>(QStringLiteral("shortcutProblemText.") + row);
+            QCOMPARE(label != nullptr && label->isVisible(), isRow);
+        }
+        auto* problemLabel = tab.findChild<QLabel*>(QStringLiteral("shortcutProblemText.") + row);
+        QCOMPARE(problemLabel->accessibleName(), text);
+        // Reached by Tab, the key caps carry the refusal for a screen reader too.
+        auto* caps = tab.findChild<QAbstractButton*>(QStringLiteral("shortcutKeys.") + row);
+        QVERIFY(caps->accessibleDescription().endsWith(text));
+
+        f.shortcuts.registrationState().report(*store, std::nullopt);
+        for (const ShortcutInput* input : rows)
+            QVERIFY(input->registrationProblem().isEmpty());
+        QVERIFY(!problemLabel->isVisible());
+        QVERIFY(!caps->accessibleDescription().contains(text));
+    }
+
     void menuWithAndWithoutUpdater() {
         StatusMenu plain(
             nullptr, [] {}, QStringLiteral("Tavrel 1.0"));
@@ -302,6 +353,8 @@ private Q_SLOTS:
         updater.canCheck = true;
         f.environment.updater = &updater;
         f.shortcuts.retryLastRecording().disable();
+        f.shortcuts.registrationState().report(f.shortcuts.toggleRecording(),
+                                               Shortcut::defaultToggleRecording());
         GeneralTabView tab(f.environment);
         tab.resize(560, 640);
         tab.show();

@@ -113,29 +113,60 @@ private Q_SLOTS:
 
     void completionTexts_data() {
         QTest::addColumn<bool>("shortcutOn");
+        QTest::addColumn<bool>("toggleRefused");
         QTest::addColumn<QStringList>("texts");
         const QString first = QStringLiteral(
             "Tavrel is moving to the system tray. No task bar entry, no window in your way.");
         const QString second = QStringLiteral(
             "To open this again, click the Tavrel icon in the system tray \u2192 **Settings**.");
-        QTest::newRow("default shortcut")
-            << true
-            << QStringList{first, second,
-                           QStringLiteral("**Try it out:** in any app, press **Alt+Space**, speak, "
-                                          "then press **Alt+Space** again to transcribe.")};
-        QTest::newRow("shortcut off") << false << QStringList{first, second};
+        const QString tryIt =
+            QStringLiteral("**Try it out:** in any app, press **Alt+Space**, speak, "
+                           "then press **Alt+Space** again to transcribe.");
+        QTest::newRow("default shortcut") << true << false << QStringList{first, second, tryIt};
+        QTest::newRow("shortcut off") << false << false << QStringList{first, second};
+        QTest::newRow("shortcut held by another program")
+            << true << true
+            << QStringList{first, second, tryIt,
+                           QStringLiteral("The Toggle Recording shortcut Alt+Space could not be "
+                                          "registered. Choose another shortcut. Shortcuts are set "
+                                          "in Settings \u2192 **General**.")};
     }
 
     void completionTexts() {
         QFETCH(bool, shortcutOn);
+        QFETCH(bool, toggleRefused);
         QFETCH(QStringList, texts);
         SettingsFixture f(true, true);
         if (!shortcutOn)
             f.shortcuts.toggleRecording().disable();
-        QCOMPARE(tavrel::completionTexts(f.shortcuts.toggleRecording().shortcut()), texts);
+        if (toggleRefused)
+            f.shortcuts.registrationState().report(f.shortcuts.toggleRecording(),
+                                                   Shortcut::defaultToggleRecording());
+        QCOMPARE(tavrel::completionTexts(f.shortcuts.toggleRecording().shortcut(),
+                                         f.shortcuts.registrationState().problemText()),
+                 texts);
         OnboardingView view(f.environment);
         view.show();
-        QCOMPARE(view.completionSheet()->texts().size(), texts.size());
+        // A screen reader reads each text without its markup.
+        QStringList read;
+        for (const QString& text : texts)
+            read << QString(text).remove(QStringLiteral("**"));
+        QCOMPARE(view.completionSheet()->texts(), read);
+    }
+
+    // The monitors publish a refusal after the sheet came up: the sheet says so at once.
+    void sheetFollowsShortcutRegistration() {
+        SettingsFixture f(true, true);
+        OnboardingView view(f.environment);
+        view.show();
+        QCOMPARE(view.completionSheet()->texts().size(), 3);
+        f.shortcuts.registrationState().report(f.shortcuts.holdToSpeak(),
+                                               Shortcuts::defaultHoldToSpeak());
+        QCOMPARE(view.completionSheet()->texts().size(), 4);
+        QVERIFY(view.completionSheet()->texts().last().startsWith(
+            QStringLiteral("The Hold to Speak shortcut Ctrl+Alt could not be registered.")));
+        f.shortcuts.registrationState().report(f.shortcuts.holdToSpeak(), std::nullopt);
+        QCOMPARE(view.completionSheet()->texts().size(), 3);
     }
 
     void boldMarkup() {

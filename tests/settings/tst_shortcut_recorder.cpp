@@ -5,6 +5,7 @@
 #include "settings/shortcut_input.h"
 #include "settings/shortcut_recorder.h"
 #include "shortcuts/shortcut_capture.h"
+#include "shortcuts/shortcut_registration_state.h"
 #include "shortcuts/shortcut_store.h"
 
 #include <QAbstractButton>
@@ -73,8 +74,8 @@ struct ShortcutScreen {
               QStringLiteral("shortcut.retryLastRecording")}) {
             stores.push_back(std::make_unique<ShortcutStore>(key, *defaults));
             stores.back()->save(initial);
-            rows.push_back(
-                std::make_unique<ShortcutInput>(key, *stores.back(), selection, captures));
+            rows.push_back(std::make_unique<ShortcutInput>(key, *stores.back(), selection, captures,
+                                                           registration));
         }
     }
 
@@ -86,6 +87,7 @@ struct ShortcutScreen {
     PostedFlags posted{hub};
     std::shared_ptr<ShortcutCaptureCount> captures = std::make_shared<ShortcutCaptureCount>(hub);
     ShortcutEditorSelection selection{captures};
+    ShortcutRegistrationState registration{{}};
     std::vector<std::unique_ptr<ShortcutStore>> stores;
     std::vector<std::unique_ptr<ShortcutInput>> rows;
 };
