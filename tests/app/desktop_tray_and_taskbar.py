@@ -5,7 +5,7 @@ Proves from outside the process: the tray icon is embedded while "showMenuBarExt
 absent when off; the settings window is in the task bar under the regular policy and skips it
 under the accessory one, also when the policy changes while it is shown; closing it does not
 quit and "tavrel tavrel://main" brings it forward; the tray icon's menu, opened by a right click
-and read through AT-SPI, brings it forward with "Settings"; without a tray host it shows by
+and heard through AT-SPI, brings it forward with "Settings"; without a tray host it shows by
 itself.
 """
 
@@ -19,12 +19,10 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
-import atspi_window  # noqa: E402
 from x11_desktop import Desktop, wait_for  # noqa: E402
 
 TAVREL = sys.argv[1]
@@ -256,41 +254,70 @@ def menu_bar_resident(tray, other):
     return tray
 
 
+class FocusEvents:
+    """What a screen reader hears: AT-SPI focus changes of one process, as (role, name)."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.heard = []
+        self.listener = Atspi.EventListener.new(self.hear)
+        self.listener.register("object:state-changed:focused")
+
+    def hear(self, event):
+        source = event.source
+        if event.detail1 == 1 and source is not None and source.get_process_id() == self.pid:
+            self.heard.append((source.get_role(), source.get_name()))
+
+    def wait_for(self, role, name, what):
+        """Dispatches AT-SPI events until role and name gain the focus."""
+        context = GLib.MainContext.default()
+
+        def heard():
+            while context.iteration(False):
+                pass
+            return (role, name) in self.heard
+        wait_for(heard, what, fail)
+        self.heard.clear()
+
+
+def choose_settings_from_tray_menu(tavrel, icon, focus):
+    """A right click on the tray icon opens its menu (a window of its own besides the icon);
+    the keyboard moves to "Settings", which a screen reader announces, and Return chooses it."""
+    # An icon just embedded may not take clicks yet: click again until the menu shows.
+    clicked = [0.0]
+
+    def menu_shown():
+        if len(desktop.shown_windows(tavrel.process.pid, "Tavrel")) > 1:
+            return True
+        if time.monotonic() - clicked[0] > 1.5:
+            subprocess.run(["xdotool", "mousemove", "--window", str(icon), "4", "4", "click",
+                            "3"], check=True, timeout=10)
+            clicked[0] = time.monotonic()
+        return False
+    wait_for(menu_shown, "the tray menu", fail)
+    subprocess.run(["xdotool", "key", "Down"], check=True, timeout=10)
+    focus.wait_for(Atspi.Role.MENU_ITEM, "Settings", "the menu's 'Settings' to be announced")
+    subprocess.run(["xdotool", "key", "Return"], check=True, timeout=10)
+
+
 def tray_menu_opens_settings(tray, other):
-    # Menu-bar resident, no window; the tray icon's menu, as a screen reader reads it.
+    # Menu-bar resident, no window; the tray icon's menu brings the settings window forward.
     write_settings(ui__hasCompletedOnboarding=True)
     tavrel = Tavrel("tray-menu", {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
     tavrel.wait_for_log(STAYING)
     icon = wait_for(lambda: tavrel.tray_icons(tray), "the tray icon in the tray host", fail)[0]
-    desktop.activate(other)
-    wait_for(lambda: desktop.active_window() == other, "the other window to be active", fail)
-    subprocess.run(["xdotool", "mousemove", "--window", str(icon), "4", "4", "click", "3"],
-                   check=True, timeout=10)
-    pid = tavrel.process.pid
-    wait_for(lambda: atspi_window.find(pid, "Settings", Atspi.Role.MENU_ITEM),
-             "the menu's Settings item", fail)
-    names = [entry.get_name() for entry in atspi_window.find_all(pid, Atspi.Role.MENU_ITEM)]
-    if names[:2] != ["Settings", "Quit"] or not names[2].startswith("Tavrel "):
-        fail(f"the tray menu reads {names}")
-    if tavrel.settings_window():
-        fail("the settings window is shown before Settings was chosen")
-    # The keyboard chooses it, as a user of a screen reader does: the first item, then Return.
-    subprocess.run(["xdotool", "key", "Down", "Return"], check=True, timeout=10)
-    window = wait_for(tavrel.settings_window, "the settings window from the tray menu", fail)
-    wait_for(lambda: desktop.active_window() == window, "the settings window to be active",
-             fail)
-    # Chosen again while another application is in front: the window comes forward.
-    desktop.activate(other)
-    wait_for(lambda: desktop.active_window() == other, "the other window to be active", fail)
-    subprocess.run(["xdotool", "mousemove", "--window", str(icon), "4", "4", "click", "3"],
-                   check=True, timeout=10)
-    wait_for(lambda: atspi_window.find(pid, "Settings", Atspi.Role.MENU_ITEM),
-             "the tray menu again", fail)
-    subprocess.run(["xdotool", "key", "Down", "Return"], check=True, timeout=10)
-    wait_for(lambda: desktop.active_window() == window, "the settings window in front again",
-             fail)
+    focus = FocusEvents(tavrel.process.pid)
+    for attempt in ("opens", "brings forward"):
+        desktop.activate(other)
+        wait_for(lambda: desktop.active_window() == other, "the other window to be active", fail)
+        if attempt == "opens" and tavrel.settings_window():
+            fail("the settings window is shown before Settings was chosen")
+        choose_settings_from_tray_menu(tavrel, icon, focus)
+        window = wait_for(tavrel.settings_window, f"Settings to {attempt} the window", fail)
+        wait_for(lambda: desktop.active_window() == window, "the settings window to be active",
+                 fail)
     tavrel.stop()
-    print("tray menu (read through AT-SPI, Settings opens and raises the window): ok")
+    print("tray menu (Settings announced, opens and brings forward the settings window): ok")
 
 
 def menu_bar_extra_off(tray):

@@ -126,11 +126,14 @@ class Desktop:
 
     def shown_window(self, pid, title):
         """The viewable window of process pid titled title, or None."""
-        for window in self._tree(self.root):
-            if self._pid(window) == pid and self._name(window) == title and \
-                    self._viewable(window):
-                return window.id
-        return None
+        shown = self.shown_windows(pid, title)
+        return shown[0] if shown else None
+
+    def shown_windows(self, pid, title):
+        """The viewable windows of process pid titled title, in stacking order."""
+        return [window.id for window in self._tree(self.root)
+                if self._pid(window) == pid and self._name(window) == title and
+                self._viewable(window)]
 
     def embedded_windows(self, pid, host_pid):
         """Viewable windows of process pid that sit inside a window of process host_pid."""
