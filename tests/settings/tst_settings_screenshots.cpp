@@ -59,6 +59,10 @@ private Q_SLOTS:
         QVERIFY(onboarding.onboardingView()->completionSheet());
         saveScreenshot(*onboarding.onboardingView()->completionSheet(),
                        QStringLiteral("onboarding-complete") + suffix);
+        f.shortcuts.registrationState().report(f.shortcuts.toggleRecording(),
+                                               Shortcut::defaultToggleRecording());
+        saveScreenshot(*onboarding.onboardingView()->completionSheet(),
+                       QStringLiteral("onboarding-complete-refused") + suffix);
 
         SettingsFixture t(false, false);
         t.completeOnboarding();
