@@ -21,7 +21,8 @@ public:
 // Loads the named "wav" resource; nothing when it is missing or is no sound.
 using CueSoundLoader = std::function<std::unique_ptr<CueSound>(const QString& resourceName)>;
 
-// Loads the sounds shipped inside the program, played through Qt Multimedia.
+// Loads the sounds shipped inside the program, played through Qt Multimedia on a thread of
+// their own so that a slow sound server never holds up the caller.
 CueSoundLoader bundledCueSoundLoader();
 // Same, from a folder of "<name>.wav" files.
 CueSoundLoader cueSoundLoaderFromFolder(const QString& folder);
