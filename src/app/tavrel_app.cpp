@@ -71,6 +71,7 @@ TavrelApp::TavrelApp(SettingsStore& userDefaults)
                             .motion = MotionPreference::system(),
                             .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
                             .developerAccountEmails = developerAccountEmails(),
+                            .cuePreviews = SoundEffectPlayer::shared(),
                             .updater = m_updater.get(),
                             .localModelStore = []() -> SqliteDatabase& {
                                 return LocalModelStore::shared().database();

@@ -14,7 +14,8 @@ SoundEffectKind SoundEffectDefaultsStore::kindForPlaying() const {
 
 void SoundEffectDefaultsStore::select(SoundEffectKind kind, NotificationHub& hub) const {
     const QString raw = rawValue(kind);
-    if (defaults->string(key) == raw)
+    // Nothing stored reads as duet, so choosing duet then changes nothing.
+    if (defaults->stringValue(key, rawValue(SoundEffectKind::duet)) == raw)
         return;
     defaults->setValue(key, raw);
     hub.post(soundEffectKindDidChangeNotification);

@@ -20,7 +20,8 @@ struct SoundEffectDefaultsStore {
 
     // The kind to play: a missing value or one that is no raw value counts as duet.
     SoundEffectKind kindForPlaying() const;
-    // Stores the kind and announces it, only when it differs from the stored text.
+    // Stores the kind and announces it, only when it differs from the stored text (nothing
+    // stored reads as duet).
     void select(SoundEffectKind kind, NotificationHub& hub) const;
 };
 

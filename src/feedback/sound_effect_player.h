@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/notification_hub.h"
+#include "feedback/cue_preview_playing.h"
 #include "feedback/cue_sound.h"
 #include "feedback/sound_effect_defaults_store.h"
 #include "session/ports/cue_playing.h"
@@ -14,7 +15,7 @@
 namespace tavrel {
 
 // Plays the start and stop cues of the chosen kind and the settings' previews. Main thread only.
-class SoundEffectPlayer final : public QObject, public CuePlaying {
+class SoundEffectPlayer final : public QObject, public CuePlaying, public CuePreviewPlaying {
     Q_OBJECT
 
 public:
@@ -27,7 +28,7 @@ public:
     void playStartCue() override;
     void playStopCue() override;
     // Plays one resource from its start; nothing for no name.
-    void play(const std::optional<QString>& resourceName);
+    void play(const std::optional<QString>& resourceName) override;
     void clearCache();
 
 private:

@@ -1,5 +1,6 @@
 #include "settings/full_sentence_match_label.h"
 
+#include "settings/capsule_badge.h"
 #include "settings/semantic_colors.h"
 #include "settings/symbols.h"
 #include "settings/text_styles.h"
@@ -51,32 +52,13 @@ QWidget* iconLine(const QString& symbol, const QString& text, QWidget* parent) {
     return line;
 }
 
-class UseCaseBadge : public QLabel {
-public:
-    UseCaseBadge(const QString& text, QColor color, QWidget* parent)
-        : QLabel(text, parent), m_color(color) {
-        setFont(textStyleFont(TextStyle::caption, parent->font(), QFont::DemiBold));
-        setContentsMargins(8, 2, 8, 2);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        shape.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-        painter.fillPath(shape, withOpacity(m_color, 0.16));
-        painter.setPen(QPen(withOpacity(m_color, 0.4), 1));
-        painter.drawPath(shape);
-        painter.end();
-        QLabel::paintEvent(event);
-    }
-
-private:
-    QColor m_color;
-};
+CapsuleBadge* useCaseBadge(const QString& text, const QColor& color, QWidget* parent) {
+    auto* badge =
+        new CapsuleBadge(text, {.color = color, .fillOpacity = 0.16, .strokeOpacity = 0.4}, parent);
+    badge->setFont(textStyleFont(TextStyle::caption, parent->font(), QFont::DemiBold));
+    badge->setContentsMargins(8, 2, 8, 2);
+    return badge;
+}
 
 // One use case of the explainer: title and badge, then what full match does with it.
 class FullSentenceUseCaseCard : public QFrame {
@@ -90,7 +72,7 @@ public:
         heading->setSpacing(8);
         heading->addWidget(textLabel(
             useCase.title, textStyleFont(TextStyle::subheadline, font(), QFont::DemiBold), this));
-        heading->addWidget(new UseCaseBadge(useCase.badge, useCase.badgeColor, this));
+        heading->addWidget(useCaseBadge(useCase.badge, useCase.badgeColor, this));
         heading->addStretch();
         column->addLayout(heading);
         column->addWidget(

@@ -2,6 +2,7 @@
 
 #include "settings/inline_editable_text.h"
 #include "settings/sidebar_row.h"
+#include "settings/sound_option_row.h"
 
 #include <QAccessibleWidget>
 
@@ -60,11 +61,42 @@ public:
     }
 };
 
+// A cue row: a radio item, checked while its kind is the chosen one; pressing it chooses the kind
+// the way a click does (the stock radio action would only flip the mark).
+class SoundOptionRowAccessible : public QAccessibleWidget {
+public:
+    explicit SoundOptionRowAccessible(SoundOptionRow* row)
+        : QAccessibleWidget(row, QAccessible::RadioButton) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = row()->isSelected();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction() || action == toggleAction())
+            row()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    SoundOptionRow* row() const { return static_cast<SoundOptionRow*>(widget()); }
+};
+
 QAccessibleInterface* settingsAccessible(const QString&, QObject* object) {
     if (auto* row = qobject_cast<SidebarRow*>(object))
         return new SidebarRowAccessible(row);
     if (auto* text = qobject_cast<InlineEditableText*>(object))
         return new InlineEditableTextAccessible(text);
+    if (auto* row = qobject_cast<SoundOptionRow*>(object))
+        return new SoundOptionRowAccessible(row);
     return nullptr;
 }
 

@@ -14,6 +14,7 @@ class ApplicationIcons;
 class AppConfigurationModel;
 class AuthManager;
 class Clock;
+class CuePreviewPlaying;
 class HttpClient;
 class LoginItems;
 class MotionPreference;
@@ -42,6 +43,8 @@ struct SettingsEnvironment {
     std::function<void(const QUrl&)> openURL;
     // The accounts that see the developer card and the erase-all section.
     QSet<QString> developerAccountEmails;
+    // Plays the Sounds tab's previews without waiting for the sound server.
+    CuePreviewPlaying& cuePreviews;
     // None when this build has no update feed.
     Updater* updater = nullptr;
     // Opens the paste context inspector, or raises it when it is open already.

@@ -16,6 +16,7 @@
 #include "support/platform/in_memory_microphone_authorization.h"
 #include "support/platform/in_memory_motion_preference.h"
 #include "support/platform/manual_clock.h"
+#include "support/recording_cue_previews.h"
 
 #include <QTest>
 #include <memory>
@@ -67,6 +68,7 @@ struct SettingsFixture {
     QList<QUrl> openedURLs;
     std::unique_ptr<SqliteDatabase> modelStore = SqliteDatabase::openInMemory();
     InMemoryApplicationIcons applicationIcons;
+    RecordingCuePreviews cuePreviews;
     SettingsEnvironment environment{
         .userDefaults = *defaults,
         .shortcuts = shortcuts,
@@ -81,6 +83,7 @@ struct SettingsFixture {
         .motion = motion,
         .openURL = [this](const QUrl& url) { openedURLs.append(url); },
         .developerAccountEmails = {QStringLiteral("dev@tavrel.test")},
+        .cuePreviews = cuePreviews,
         .localModelStore = [this]() -> SqliteDatabase& { return *modelStore; },
         .applicationIcons = &applicationIcons};
 };
