@@ -9,6 +9,7 @@ Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Screenshots of the 
 sheet and the Account tab go to <build>/screenshots/desktop; their paths are printed.
 """
 
+import functools
 import os
 import subprocess
 import sys
@@ -23,47 +24,23 @@ sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
-gi.require_version("Gdk", "3.0")
-from gi.repository import Atspi, Gdk  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
 import prepare_session  # noqa: E402
-from atspi_window import capture_window, find  # noqa: E402
-from road import (KEYS, CheckFailed, Field, Imitation, Tavrel, require,  # noqa: E402
-                  recording_streams, run, speech_pcm, wait_until)
+from atspi_window import find  # noqa: E402
+from road import KEYS, require, run, wait_until  # noqa: E402
+from settings_road import (dictate, press, run_settings_road, wait_find,  # noqa: E402
+                           window_named)
+import settings_road  # noqa: E402
 
 TAVREL = sys.argv[1]
-SHOTS = os.path.join(sys.argv[2], "screenshots", "desktop")
-SCRATCH = os.environ["TAVREL_DESKTOP_TMP"]
+screenshot = functools.partial(settings_road.screenshot,
+                               os.path.join(sys.argv[2], "screenshots", "desktop"))
 SERVICE = "fr.tavrel.vivazid"
 ACCOUNT = "apiKey.mistral"
 SPOKEN = "Thanks for the update."
 BEFORE = "Hello world."
 AFTER = BEFORE + " Thanks for the update."
-
-
-# -- AT-SPI ------------------------------------------------------------------------------------
-
-def wait_find(pid, name, role=None, what=None):
-    return wait_until(lambda: find(pid, name, role), what or f"{name!r} on screen")
-
-
-def press(accessible):
-    require(accessible.do_action(0), f"AT-SPI could not press {accessible.get_name()!r}")
-
-
-# -- X -----------------------------------------------------------------------------------------
-
-def window_named(title):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                           capture_output=True, text=True, timeout=20)
-    ids = found.stdout.split()
-    return int(ids[-1]) if found.returncode == 0 and ids else None
-
-
-def screenshot(window_id, name):
-    os.makedirs(SHOTS, exist_ok=True)
-    require(capture_window(window_id, os.path.join(SHOTS, f"{name}.png")),
-            f"could not capture the window for {name}")
 
 
 def type_into(window_id, text):
@@ -137,49 +114,17 @@ def show_account(pid, window):
     screenshot(window, "account-tab")
 
 
-def dictate(imitation):
-    pcm = speech_pcm(SPOKEN)
-    field = Field(BEFORE, os.path.join(SCRATCH, "field.log"))
-    try:
-        run("xdotool", "key", "--clearmodifiers", "alt+space")
-        wait_until(recording_streams, "tavrel to start recording")
-        with open(os.environ["TAVREL_TEST_MIC_FIFO"], "wb") as microphone:
-            microphone.write(pcm)
-        time.sleep(len(pcm) / 32000 + 0.2)
-        run("xdotool", "key", "--clearmodifiers", "alt+space")
-        answer = imitation.wait_answer("/v1/audio/transcriptions")
-        require(answer["status"] == 200, f"Mistral AI answered {answer}")
-        field.wait_text(AFTER)
-    finally:
-        field.stop()
+def steps(pid, window, imitation):
+    choose_voxtral(pid, window)
+    enter_key(pid, imitation)
+    show_account(pid, window)
+    dictate(imitation, SPOKEN, BEFORE, AFTER, "/v1/audio/transcriptions")
 
 
 def main():
-    Gdk.init([])
     # A user who finished onboarding and has no key yet.
     prepare_session.write_settings({"ui.hasCompletedOnboarding": "true"})
-    imitation = Imitation(SPOKEN, [], os.path.join(SCRATCH, "imitation.log"))
-    tavrel = None
-    try:
-        tavrel = Tavrel(TAVREL, os.path.join(SCRATCH, "tavrel.log"))
-        window = wait_until(lambda: window_named("Settings"), "tavrel's settings window")
-        pid = tavrel.process.pid
-        choose_voxtral(pid, window)
-        enter_key(pid, imitation)
-        show_account(pid, window)
-        dictate(imitation)
-    except CheckFailed as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        if tavrel:
-            print("".join(f"  tavrel: {line}" for line in tavrel.log_text().splitlines(True)[-30:]),
-                  file=sys.stderr)
-        return 1
-    finally:
-        if tavrel:
-            tavrel.stop()
-        imitation.stop()
-    print("PASS")
-    return 0
+    return run_settings_road(TAVREL, SPOKEN, steps)
 
 
 if __name__ == "__main__":
