@@ -9,7 +9,6 @@ Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Screenshots go to
 """
 
 import os
-import subprocess
 import sys
 import time
 
@@ -25,8 +24,10 @@ gi.require_version("Gdk", "3.0")
 from gi.repository import Atspi, Gdk  # noqa: E402
 
 import prepare_session  # noqa: E402
-from atspi_window import capture_window, find, find_all  # noqa: E402
+import settings_road  # noqa: E402
+from atspi_window import find, find_all  # noqa: E402
 from road import CheckFailed, Road, require, speech_pcm, wait_until  # noqa: E402
+from settings_road import press, wait_find, window_named  # noqa: E402
 
 TAVREL = sys.argv[1]
 SHOTS = os.path.join(sys.argv[2], "screenshots", "desktop")
@@ -38,25 +39,8 @@ TOGGLE = "Match surrounding text when pasting"
 SMART_PASTE_KEY = "experimental.smartPasteFormatting"
 
 
-def wait_find(pid, name, role=None, what=None):
-    return wait_until(lambda: find(pid, name, role), what or f"{name!r} on screen")
-
-
-def press(accessible):
-    require(accessible.do_action(0), f"AT-SPI could not press {accessible.get_name()!r}")
-
-
-def window_named(title):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                           capture_output=True, text=True, timeout=20)
-    ids = found.stdout.split()
-    return int(ids[-1]) if found.returncode == 0 and ids else None
-
-
 def screenshot(window_id, name):
-    os.makedirs(SHOTS, exist_ok=True)
-    require(capture_window(window_id, os.path.join(SHOTS, f"{name}.png")),
-            f"could not capture the window for {name}")
+    settings_road.screenshot(SHOTS, window_id, name)
 
 
 def stored_smart_paste():
