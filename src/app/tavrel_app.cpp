@@ -9,6 +9,8 @@
 #include "credentials/auth_manager.h"
 #include "feedback/bundled_resources.h"
 #include "feedback/sound_effect_player.h"
+#include "inspector/paste_context_inspector_model.h"
+#include "platform/accessibility_desktop.h"
 #include "platform/application_icons.h"
 #include "platform/compositing_manager.h"
 #include "platform/http_client.h"
@@ -73,6 +75,7 @@ TavrelApp::TavrelApp(SettingsStore& userDefaults)
                             .developerAccountEmails = developerAccountEmails(),
                             .cuePreviews = SoundEffectPlayer::shared(),
                             .updater = m_updater.get(),
+                            .openInspector = [this] { openInspector(); },
                             .localModelStore = []() -> SqliteDatabase& {
                                 return LocalModelStore::shared().database();
                             },
@@ -113,6 +116,21 @@ void TavrelApp::openURLs(const QList<QUrl>& urls) {
 
 void TavrelApp::reopen() {
     m_delegate.applicationShouldHandleReopen(m_shell.isMainWindowVisible());
+}
+
+void TavrelApp::openInspector() {
+    if (!m_inspector) {
+        const QString folder = PasteContextInspectorModel::snapshotsDirectory();
+        m_inspector = new PasteContextInspectorWindow(
+            new PasteContextInspectorModel(
+                AccessibilityPermissionService(AccessibilityTrust::system()),
+                AccessibilityDesktop::system(), RunningApplications::system(),
+                Pasteboard::general(), m_fileBrowser, folder),
+            folder);
+    }
+    m_inspector->show();
+    m_inspector->raise();
+    m_inspector->activateWindow();
 }
 
 // Rewritten at every start, so a value edited while Tavrel was not running does not survive.

@@ -6,6 +6,8 @@
 #include "audio/audio_recording_service.h"
 #include "feedback/indicator_panel_controller.h"
 #include "insertion/paste_at_cursor_service.h"
+#include "inspector/window/paste_context_inspector_window.h"
+#include "platform/linux/freedesktop_file_browser.h"
 #include "platform/updater.h"
 #include "session/app_runtime_coordinator.h"
 #include "settings/settings_environment.h"
@@ -13,6 +15,7 @@
 #include "transcription/transcription_entry.h"
 
 #include <QObject>
+#include <QPointer>
 
 namespace tavrel {
 
@@ -36,6 +39,8 @@ public:
 
 private:
     void mirrorLoginItemStatus();
+    // Opens the one paste context inspector window, or raises it when it is open.
+    void openInspector();
 
     SettingsStore& m_userDefaults;
     std::unique_ptr<Updater> m_updater;
@@ -49,6 +54,8 @@ private:
     std::unique_ptr<PasteAtCursorService> m_pasteService;
     TranscriptionEntry m_transcriber;
     AppRuntimeCoordinator m_coordinator;
+    FreedesktopFileBrowser m_fileBrowser;
+    QPointer<PasteContextInspectorWindow> m_inspector;
 };
 
 } // namespace tavrel

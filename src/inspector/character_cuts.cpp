@@ -4,14 +4,6 @@
 
 namespace tavrel {
 
-qsizetype characterCount(const QString& text) {
-    const CharacterBoundaries boundaries(text);
-    qsizetype count = 0;
-    for (qsizetype offset = 0; offset < text.size(); offset = boundaries.following(offset))
-        ++count;
-    return count;
-}
-
 QString firstCharacters(const QString& text, qsizetype count) {
     const CharacterBoundaries boundaries(text);
     qsizetype end = 0;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/unicode_text.h"
+
 #include <QString>
 
 namespace tavrel {
 
-// Cuts counted in user-perceived characters (a base with its combining marks, or CR LF, is one).
+// Cuts counted in user-perceived characters (a base with its combining marks, or CR LF, is one),
+// as characterCount counts them.
 
-qsizetype characterCount(const QString& text);
 QString firstCharacters(const QString& text, qsizetype count);
 QString lastCharacters(const QString& text, qsizetype count);
 

@@ -115,12 +115,14 @@ void PasteContextInspectorModel::capture(bool force) {
     std::optional<AccessibilityElement> element = m_probe.focusedElement();
     std::optional<CursorContextProbe::Fingerprint> fingerprint;
     if (element) {
-        fingerprint = m_probe.fingerprint(*element);
         // The inspector's own fields are never captured, so typing in them keeps the snapshot.
-        if (fingerprint->pid == m_ownProcessId)
+        // Their process is checked before any other read: those would ask this very thread.
+        if (element->processId() == m_ownProcessId) {
             element.reset();
-        else
+        } else {
+            fingerprint = m_probe.fingerprint(*element);
             m_lastForeignElement = element;
+        }
     }
     if (!element) {
         // "Capture now" takes the focus into the inspector: capture the field the user left.

@@ -4,6 +4,7 @@
 #include "platform/linux/atspi_call.h"
 #include "platform/linux/atspi_element.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <atspi/atspi.h>
 
@@ -63,6 +64,14 @@ AtspiAccessible* findFocused(AtspiAccessible* root, int depth, int& visited) {
     return nullptr;
 }
 
+// Tavrel's own objects answer on its main thread, which a call from that thread would block
+// until the call times out: only their process id, which the bus daemon gives, is asked.
+bool isOwn(AtspiAccessible* accessible) {
+    const auto pid = atspiCall(
+        [&](GError** error) { return atspi_accessible_get_process_id(accessible, error); });
+    return pid && *pid == guint(QCoreApplication::applicationPid());
+}
+
 } // namespace
 
 void ensureAtspiReady() {
@@ -110,7 +119,7 @@ void AtspiDesktop::focusChanged(AtspiEvent* event, void*) {
 
 AccessibilityElement AtspiDesktop::focusedElement() {
     AccessibilityReadDeadline deadline(focusSearchBudget);
-    if (m_focused && hasState(m_focused, ATSPI_STATE_FOCUSED))
+    if (m_focused && (isOwn(m_focused) || hasState(m_focused, ATSPI_STATE_FOCUSED)))
         return AtspiElement::wrap(m_focused);
     AtspiAccessible* found = searchActiveWindow();
     if (!found)
@@ -132,6 +141,10 @@ AtspiAccessible* AtspiDesktop::searchActiveWindow() {
         AtspiAccessible* application = childAt(desktop, a);
         if (!application)
             continue;
+        if (isOwn(application)) {
+            g_object_unref(application);
+            continue;
+        }
         const int windows = childCount(application);
         for (int w = 0; w < windows && !found; ++w) {
             AtspiAccessible* window = childAt(application, w);

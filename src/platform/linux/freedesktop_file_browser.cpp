@@ -6,7 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
+#include <QProcess>
 #include <QUrl>
 
 namespace tavrel {
@@ -15,9 +15,10 @@ namespace {
 
 const Logger log("FileBrowser");
 
-void openFolder(const QUrl& folder) {
-    if (!QDesktopServices::openUrl(folder))
-        log.error(QStringLiteral("No program could open %1").arg(folder.toString()));
+// The folder's path is one argument of its own: no shell reads it.
+void openFolder(const QString& path) {
+    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {path}))
+        log.error(QStringLiteral("xdg-open could not open %1").arg(path));
 }
 
 } // namespace
@@ -32,9 +33,9 @@ void FreedesktopFileBrowser::revealFolder(const QString& path) {
     // Asynchronous: a file manager that is slow to start must not hold up the window.
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [folder](QDBusPendingCallWatcher* finished) {
+                     [path](QDBusPendingCallWatcher* finished) {
                          if (QDBusPendingReply<>(*finished).isError())
-                             openFolder(folder);
+                             openFolder(path);
                          finished->deleteLater();
                      });
 }

@@ -1,0 +1,191 @@
+#!/usr/bin/python3
+"""The real tavrel's paste context inspector, driven as a screen reader would (AT-SPI).
+
+Settings -> Text Insertion -> "Inspect..." opens the window, which asks for a text field. A GTK
+text window takes the focus; the inspector follows it and shows the field: its rule chip and
+its paste preview agree with what the inspector core decodes from the snapshot that "Save"
+writes, and the method it used read the fixture's text before the caret. "Copy report" puts a
+report on the clipboard that starts with the application's heading. Screenshots go to
+<build>/screenshots/desktop.
+
+  desktop_inspector_window.py <tavrel> <snapshot decoder> <build>
+
+Run through tests/desktop/harness.sh.
+"""
+
+import glob
+import json
+import os
+import subprocess
+import sys
+import time
+import traceback
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+from gi.repository import Atspi, Gdk, Gtk  # noqa: E402
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = os.path.join(HERE, "..", "desktop", "fixtures")
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+import atspi_window  # noqa: E402
+from checks import CheckFailed, require  # noqa: E402
+from cursor_reading import read_ready  # noqa: E402
+
+TAVREL, DECODER = sys.argv[1], sys.argv[2]
+SHOTS = os.path.join(sys.argv[3], "screenshots", "desktop")
+SCRATCH = os.environ["TAVREL_DESKTOP_TMP"]
+SNAPSHOTS = os.path.join(os.environ["XDG_DATA_HOME"], "fr.tavrel.vivazid", "PasteContextSnapshots")
+FIELD_TEXT = "Dear team,\nthe build is green"
+CARET = len(FIELD_TEXT)
+WAIT_SECONDS = 30
+
+
+def wait_until(predicate, what, seconds=WAIT_SECONDS):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = predicate()
+        if found:
+            return found
+        time.sleep(0.2)
+    raise CheckFailed(f"timed out waiting for {what}")
+
+
+def write_settings():
+    path = os.path.join(os.environ["XDG_CONFIG_HOME"], "tavrel", "Tavrel.ini")
+    os.makedirs(os.path.dirname(path), mode=0o700, exist_ok=True)
+    with open(path, "w") as settings:
+        settings.write("[General]\nui.hasCompletedOnboarding=true\n")
+
+
+def window_id(title):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                           capture_output=True, text=True, timeout=10)
+    return found.stdout.split()[0] if found.returncode == 0 and found.stdout.strip() else None
+
+
+def press(accessible, what):
+    require(accessible.do_action(0), f"AT-SPI could not press {what}")
+
+
+def clipboard_text():
+    return Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD).wait_for_text()
+
+
+def quoted(text):
+    """The inspector's quoting, for the plain texts used here."""
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
+
+
+def screenshot(window, name):
+    os.makedirs(SHOTS, exist_ok=True)
+    require(atspi_window.capture_window(window, os.path.join(SHOTS, f"{name}.png")),
+            f"could not capture {name}")
+
+
+def run(tavrel):
+    pid = tavrel.pid
+
+    def find(role, name):
+        return atspi_window.find(pid, name, role)
+
+    text_insertion = wait_until(lambda: find(Atspi.Role.PAGE_TAB, "Text Insertion"),
+                                "the Text Insertion tab")
+    press(text_insertion, "the Text Insertion tab")
+    press(wait_until(lambda: find(Atspi.Role.PUSH_BUTTON, "Inspect\u2026"), "Inspect..."),
+          "Inspect...")
+    inspector = wait_until(lambda: window_id("Paste Context Inspector"), "the inspector window")
+    wait_until(lambda: find(Atspi.Role.LABEL, "Click into a text field"), "the empty state")
+    for name in ["Copy report", "Save"]:
+        button = atspi_window.find(pid, name)
+        require(button is not None, f"no {name!r} button")
+        require(not button.get_state_set().contains(Atspi.StateType.ENABLED),
+                f"{name!r} is enabled without a snapshot")
+    screenshot(inspector, "inspector-no-snapshot")
+
+    # "Inspect..." again raises the same window instead of opening a second one.
+    press(find(Atspi.Role.PUSH_BUTTON, "Inspect\u2026"), "Inspect... again")
+    time.sleep(1)
+    titles = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                             "^Paste Context Inspector$"], capture_output=True, text=True,
+                            timeout=10).stdout.split()
+    require(len(titles) == 1, f"{len(titles)} inspector windows")
+
+    fixture = subprocess.Popen(
+        ["/usr/bin/python3", os.path.join(FIXTURES, "text_window.py"), "--multiline", "--text",
+         FIELD_TEXT, "--caret", str(CARET)], stdout=subprocess.PIPE, text=True)
+    try:
+        ready = read_ready(fixture, "the GTK text window")
+        require(ready["focused"], "the GTK text window did not get the focus")
+        wait_until(lambda: find_rule_chip(pid), "the content state")
+        wait_until(lambda: find(Atspi.Role.LABEL, "Paste preview"), "the paste preview")
+        used = atspi_window.find_all(pid, Atspi.Role.LABEL, "USED WHEN PASTING")
+        require(len(used) == 1, f"{len(used)} methods are badged as used when pasting")
+        time.sleep(0.5)
+        screenshot(inspector, "inspector-following-gtk-field")
+
+        copy = find(Atspi.Role.PUSH_BUTTON, "Copy report")
+        press(copy, "Copy report")
+        wait_until(lambda: find(Atspi.Role.LABEL, "Report copied to the clipboard."),
+                   "the copy status")
+        report = wait_until(clipboard_text, "the report on the clipboard")
+        first = report.splitlines()[0]
+        require(first.startswith("## ") and first.endswith(f", pid {fixture.pid})"),
+                f"the report's heading is {first!r}")
+
+        press(atspi_window.find(pid, "Save"), "Save")
+        files = wait_until(lambda: glob.glob(os.path.join(SNAPSHOTS, "*.json")), "a snapshot file")
+        decoded = subprocess.run([DECODER, files[0]], capture_output=True, text=True, timeout=30)
+        require(decoded.returncode == 0, f"the snapshot does not decode: {decoded.stderr}")
+        snapshot = json.loads(decoded.stdout)
+        print(f"decoded: {json.dumps(snapshot, ensure_ascii=False)}")
+        require(snapshot.get("before") == FIELD_TEXT[:CARET],
+                f"the used method read {snapshot.get('before')!r}")
+        chip = find_rule_chip(pid)
+        require(chip.get_name() == snapshot["rule"],
+                f"the rule chip says {chip.get_name()!r}, the snapshot {snapshot['rule']!r}")
+        preview = "Pasting gives " + quoted(snapshot["productionResult"])
+        require(find(Atspi.Role.LABEL, preview) is not None, f"no {preview!r} in the window")
+        require(find(Atspi.Role.LABEL, "Saved " + os.path.basename(files[0])) is not None,
+                "no save status")
+    finally:
+        fixture.terminate()
+        fixture.wait(timeout=10)
+
+
+def find_rule_chip(pid):
+    return atspi_window.find(pid, role=Atspi.Role.LABEL, description="Production rule")
+
+
+def main():
+    Gdk.init([])
+    Gtk.init([])
+    write_settings()
+    log_path = os.path.join(SCRATCH, "tavrel.log")
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    with open(log_path, "w") as log:
+        tavrel = subprocess.Popen([TAVREL], stdout=log, stderr=subprocess.STDOUT, env=environment)
+    try:
+        run(tavrel)
+    except CheckFailed as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        with open(log_path, errors="replace") as log:
+            print("".join(f"  tavrel: {line}" for line in log.readlines()[-30:]), file=sys.stderr)
+        return 1
+    finally:
+        tavrel.terminate()
+        tavrel.wait(timeout=10)
+    print("Paste context inspector window: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except Exception:
+        traceback.print_exc()
+        sys.exit(1)
