@@ -69,7 +69,18 @@ def window_id(title):
 
 
 def press(accessible, what):
-    require(accessible.do_action(0), f"AT-SPI could not press {what}")
+    """The accessible's "Press" action (a menu button's first action may open its menu)."""
+    names = [accessible.get_action_name(index) for index in range(accessible.get_n_actions())]
+    index = next((i for i, name in enumerate(names) if name.lower() == "press"), 0)
+    require(accessible.do_action(index), f"AT-SPI could not press {what}")
+
+
+def keys(window, *names):
+    """XTest key presses into the window."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=10)
+    for name in names:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True, timeout=10)
+        time.sleep(0.3)
 
 
 def clipboard_text():
@@ -121,12 +132,16 @@ def run(tavrel):
     try:
         ready = read_ready(fixture, "the GTK text window")
         require(ready["focused"], "the GTK text window did not get the focus")
+        # No window manager: set the field's window beside the inspector, not over it.
+        field_window = wait_until(lambda: window_id("Tavrel test window"), "the GTK window")
+        subprocess.run(["xdotool", "windowmove", field_window, "620", "40"], check=True,
+                       timeout=10)
         wait_until(lambda: find_rule_chip(pid), "the content state")
         wait_until(lambda: find(Atspi.Role.LABEL, "Paste preview"), "the paste preview")
         used = atspi_window.find_all(pid, Atspi.Role.LABEL, "USED WHEN PASTING")
         require(len(used) == 1, f"{len(used)} methods are badged as used when pasting")
         time.sleep(0.5)
-        screenshot(inspector, "inspector-following-gtk-field")
+        screenshot(Gdk.get_default_root_window().get_xid(), "inspector-following-gtk-field")
 
         copy = find(Atspi.Role.PUSH_BUTTON, "Copy report")
         press(copy, "Copy report")
@@ -137,8 +152,24 @@ def run(tavrel):
         require(first.startswith("## ") and first.endswith(f", pid {fixture.pid})"),
                 f"the report's heading is {first!r}")
 
-        press(atspi_window.find(pid, "Save"), "Save")
+        # The keyboard saves: Space on "Save" is its main part. The focus is in the inspector
+        # now, whose own fields it never captures, so the snapshot stays.
+        keys(inspector)
+        save = atspi_window.find(pid, "Save")
+        require(save.do_action(save.get_n_actions() - 1), "AT-SPI could not focus Save")
+        keys(inspector, "space")
         files = wait_until(lambda: glob.glob(os.path.join(SNAPSHOTS, "*.json")), "a snapshot file")
+        saved_at = os.stat(files[0]).st_mtime_ns
+        # Down opens the menu; its "Save snapshot" writes the same snapshot's file again.
+        time.sleep(1.1)
+        keys(inspector, "Down")
+        item = wait_until(lambda: find(Atspi.Role.MENU_ITEM, "Save snapshot"), "the Save menu")
+        require(find(Atspi.Role.MENU_ITEM, "Reveal snapshots folder") is not None,
+                "the Save menu lacks 'Reveal snapshots folder'")
+        press(item, "Save snapshot")
+        wait_until(lambda: os.stat(files[0]).st_mtime_ns != saved_at, "the snapshot saved again")
+        require(len(glob.glob(os.path.join(SNAPSHOTS, "*.json"))) == 1,
+                "saving the same snapshot twice made two files")
         decoded = subprocess.run([DECODER, files[0]], capture_output=True, text=True, timeout=30)
         require(decoded.returncode == 0, f"the snapshot does not decode: {decoded.stderr}")
         snapshot = json.loads(decoded.stdout)
