@@ -100,6 +100,10 @@ TavrelApp::TavrelApp(SettingsStore& userDefaults)
     m_coordinator.start();
 }
 
+TavrelApp::~TavrelApp() {
+    delete m_inspector;
+}
+
 void TavrelApp::launch() {
     m_delegate.applicationWillFinishLaunching();
     m_delegate.applicationDidFinishLaunching();

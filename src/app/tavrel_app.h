@@ -29,6 +29,8 @@ class TavrelApp : public QObject {
 
 public:
     explicit TavrelApp(SettingsStore& userDefaults);
+    // Closes the inspector window, whose model uses this object's file browser.
+    ~TavrelApp() override;
 
     // The window system's launch callbacks, in their order.
     void launch();
