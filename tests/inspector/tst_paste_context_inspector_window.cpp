@@ -20,6 +20,7 @@
 #include "inspector/window/tree_node_view.h"
 #include "screenshots.h"
 #include "snapshot_fixtures.h"
+#include "support/platform/in_memory_accessibility_desktop.h"
 #include "support/platform/in_memory_accessibility_trust.h"
 #include "support/platform/in_memory_file_browser.h"
 #include "support/platform/in_memory_pasteboard.h"
@@ -52,12 +53,6 @@ using Role = MethodRow::Role;
 constexpr qint64 ownPid = 4242;
 constexpr qint64 otherPid = 42;
 
-class FocusDesktop final : public AccessibilityDesktop {
-public:
-    AccessibilityElement focusedElement() override { return focused; }
-    AccessibilityElement focused;
-};
-
 CursorContextRule ruleTrying(QList<CursorContextMethod> methods) {
     return {QStringLiteral("Test rule"), ElementPattern::always(), std::move(methods),
             QStringLiteral("For the test.")};
@@ -68,7 +63,7 @@ CursorContextRule ruleTrying(QList<CursorContextMethod> methods) {
 class TestPasteContextInspectorWindow : public QObject {
     Q_OBJECT
 
-    FocusDesktop desktop;
+    InMemoryAccessibilityDesktop desktop;
     InMemoryRunningApplications applications;
     InMemoryPasteboard pasteboard;
     InMemoryFileBrowser fileBrowser;
