@@ -15,7 +15,13 @@ the capture probe:
 
   tests/desktop/harness.sh -- tests/e2e/netns.sh -- bench/bench_dictation_road.py \\
       build/src/app/tavrel build/bench/tavrel_bench_capture_probe.so [--runs 10] \\
-      [--provider elevenlabs|mistral]
+      [--provider elevenlabs|mistral] [--breakdown] [--baseline OTHER_TAVREL]
+
+--breakdown also prints the steps between the second press and the inserted text, from the
+"[Span]" lines that tavrel writes at debug level (their durations, and when each ended after the
+second press), beside the moments seen from outside. --baseline alternates the runs between
+another tavrel (an earlier build) and the one given, and prints both side by side, so that a
+change is measured under the same load.
 
 Every run is a fresh start: settings and key written, imitation and tavrel started, idle
 measured, one toggle dictation into a window holding "Hello world.". Presses are XTest key
@@ -28,6 +34,7 @@ with few runs it lies close to the slowest run.
 import argparse
 import ctypes
 import os
+import re
 import statistics
 import sys
 import time
@@ -49,6 +56,10 @@ IDLE_SECONDS = 10.0
 SETTLED_CPU_SECONDS = 0.02
 SETTLE_LIMIT_SECONDS = 30.0
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+# "[Span] <step>: <duration> ms (end <CLOCK_MONOTONIC seconds>)", written at debug level.
+SPAN_LINE = re.compile(r"\[Span\] (?P<step>[^:]+): (?P<ms>[0-9.]+) ms \(end (?P<end>[0-9.]+)\)")
+# Every debug line of tavrel's own categories, whatever the Qt default.
+DEBUG_LOGGING_RULES = "fr.tavrel.vivazid.*.debug=true"
 
 
 class Keyboard:
@@ -161,11 +172,22 @@ class CaptureLog:
         return wait_until(found, f"the probe's {wanted!r} line")
 
 
-def one_run(arguments, keyboard, pcm, capture):
+def spans_after(log_text, after):
+    """The steps that ended after `after`: (step, duration ms, end ms after `after`)."""
+    spans = []
+    for match in SPAN_LINE.finditer(log_text):
+        end = float(match["end"])
+        if end >= after:
+            spans.append((match["step"], float(match["ms"]), (end - after) * 1000))
+    return spans
+
+
+def one_run(arguments, tavrel, keyboard, pcm, capture):
     environment = {"LD_PRELOAD": os.path.abspath(arguments.probe),
                    "TAVREL_BENCH_CAPTURE_LOG": capture.path}
-    with Road(arguments.tavrel, arguments.provider, TRANSCRIPT,
-              environment=environment) as road:
+    if arguments.breakdown:
+        environment["QT_LOGGING_RULES"] = DEBUG_LOGGING_RULES
+    with Road(tavrel, arguments.provider, TRANSCRIPT, environment=environment) as road:
         pid = road.tavrel.process.pid
         with open(f"/proc/{pid}/comm") as comm:
             require(comm.read().strip() == "tavrel", "the process measured is not tavrel")
@@ -185,7 +207,13 @@ def one_run(arguments, keyboard, pcm, capture):
         answered = road.imitation.wait_answer(TRANSCRIPTION_PATHS[arguments.provider])
         require(answered["status"] == 200, f"the imitation answered {answered}")
         inserted = field.wait_text(AFTER)["received"]
-        return {
+        if arguments.breakdown:
+            # The steps after the insertion (the history write, say) are logged a little later.
+            time.sleep(0.5)
+            spans = spans_after(road.tavrel.log_text(), stopped)
+        else:
+            spans = []
+        return spans, {
             "idle RSS (MiB)": rss,
             "idle PSS (MiB)": pss,
             f"idle CPU over {IDLE_SECONDS:.0f} s, utime+stime (s)": idle_cpu,
@@ -205,15 +233,43 @@ def percentile(values, fraction):
     return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
 
 
-def report(provider, runs):
-    names = list(runs[0])
+def report(provider, builds):
+    """builds: (label, runs) pairs, printed side by side."""
+    names = list(builds[0][1][0])
     width = max(len(name) for name in names)
-    print(f"dictation road, {provider}, {len(runs)} runs")
-    print(f"  {'':{width}}  {'median':>9}  {'p95':>9}")
+    print(f"dictation road, {provider}, {len(builds[0][1])} runs"
+          + (" each" if len(builds) > 1 else ""))
+    print(f"  {'':{width}}" + "".join(f"  {label + ' median':>16}  {label + ' p95':>13}"
+                                      for label, _ in builds))
     for name in names:
-        values = [run[name] for run in runs]
-        print(f"  {name:{width}}  {statistics.median(values):9.2f}  "
-              f"{percentile(values, 0.95):9.2f}")
+        row = ""
+        for _, runs in builds:
+            values = [run[name] for run in runs]
+            row += f"  {statistics.median(values):16.2f}  {percentile(values, 0.95):13.2f}"
+        print(f"  {name:{width}}{row}")
+
+
+def report_breakdown(builds):
+    """Median duration and end (ms after the second press) of every step, in the order the
+    steps end, with the moments seen from outside among them."""
+    print("\nsteps after the second press: median duration / median end, in ms")
+    for label, spans_per_run, runs in builds:
+        steps = {}
+        for spans, run in zip(spans_per_run, runs):
+            for step, duration, end in spans:
+                steps.setdefault(step, []).append((duration, end))
+            steps.setdefault("= provider answer (seen by the imitation)", []).append(
+                (0.0, run["second press to provider answer (ms)"]))
+            steps.setdefault("= text inserted (reported by the field)", []).append(
+                (0.0, run["second press to text inserted (ms)"]))
+        ordered = sorted(steps.items(),
+                         key=lambda item: statistics.median(end for _, end in item[1]))
+        width = max(len(step) for step in steps)
+        print(f"  {label}:")
+        for step, values in ordered:
+            duration = statistics.median(d for d, _ in values)
+            end = statistics.median(e for _, e in values)
+            print(f"    {step:{width}}  {duration:8.2f}  {end:8.2f}   ({len(values)} runs)")
 
 
 def parse_arguments():
@@ -223,6 +279,10 @@ def parse_arguments():
     parser.add_argument("probe", help="tavrel_bench_capture_probe.so")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--provider", choices=sorted(TRANSCRIPTION_PATHS), default="elevenlabs")
+    parser.add_argument("--breakdown", action="store_true",
+                        help="also print the steps between the second press and the text")
+    parser.add_argument("--baseline", metavar="OTHER_TAVREL",
+                        help="another tavrel, run alternately and reported beside this one")
     return parser.parse_args()
 
 
@@ -231,18 +291,26 @@ def main():
     pcm = speech_pcm(SPOKEN)
     capture = CaptureLog(os.path.join(os.environ["TAVREL_DESKTOP_TMP"], "capture-probe.log"))
     keyboard = Keyboard()
-    runs = []
+    builds = [("this", arguments.tavrel)]
+    if arguments.baseline:
+        builds.insert(0, ("baseline", arguments.baseline))
+    runs = {label: [] for label, _ in builds}
+    spans = {label: [] for label, _ in builds}
     try:
         for number in range(1, arguments.runs + 1):
-            open(capture.path, "w").close()
-            run = one_run(arguments, keyboard, pcm, capture)
-            print(f"run {number}: " + ", ".join(f"{name} {value:.2f}"
-                                                 for name, value in run.items()),
-                  file=sys.stderr, flush=True)
-            runs.append(run)
+            for label, tavrel in builds:
+                open(capture.path, "w").close()
+                run_spans, run = one_run(arguments, tavrel, keyboard, pcm, capture)
+                print(f"run {number} ({label}): " + ", ".join(f"{name} {value:.2f}"
+                                                              for name, value in run.items()),
+                      file=sys.stderr, flush=True)
+                runs[label].append(run)
+                spans[label].append(run_spans)
     finally:
         keyboard.close()
-    report(arguments.provider, runs)
+    report(arguments.provider, [(label, runs[label]) for label, _ in builds])
+    if arguments.breakdown:
+        report_breakdown([(label, spans[label], runs[label]) for label, _ in builds])
     return 0
 
 

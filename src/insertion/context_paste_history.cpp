@@ -2,6 +2,7 @@
 
 #include "core/local_model_store.h"
 #include "core/log.h"
+#include "core/step_span.h"
 
 #include <QVariant>
 
@@ -79,6 +80,7 @@ std::optional<ContextPasteApp> ContextPasteHistory::fetch(const QString& key) co
 }
 
 void ContextPasteHistory::recordPaste(const CursorContextReport& report) {
+    const StepSpan span(log, QStringLiteral("history write"));
     std::optional<ContextPasteApp> app = fetch(report.place.historyKey());
     if (app) {
         app->record(report.quality, m_now());

@@ -1,12 +1,15 @@
 #include "insertion/paste_at_cursor_service.h"
 
 #include "core/log.h"
+#include "core/step_span.h"
 #include "insertion/context_paste_history.h"
 #include "insertion/cursor_context_reader.h"
+#include "insertion/paste_recording_after_insertion.h"
 #include "insertion/paste_text_transformer.h"
 #include "insertion/text_insertion.h"
 #include "insertion/text_insertion_method.h"
 #include "platform/frontmost_process.h"
+#include "platform/pasteboard.h"
 #include "platform/running_applications.h"
 
 #include <QCoreApplication>
@@ -18,6 +21,9 @@ namespace {
 const Logger log("PasteAtCursorService");
 // Tavrel's own identity on the desktop (its data folder, keychain service and log subsystem).
 const QString applicationIdentifier = QStringLiteral("fr.tavrel.vivazid");
+// Work that can wait runs once the target has fetched the pasted text, or after this when no
+// target fetches it (typed text, a failed paste).
+constexpr std::chrono::milliseconds afterInsertionLimit(300);
 
 QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -37,28 +43,37 @@ std::optional<FrontmostApplication> frontmostApplication() {
 
 std::unique_ptr<PasteAtCursorService> PasteAtCursorService::standard() {
     SettingsStore& defaults = SettingsStore::standard();
+    // Once the target has fetched the pasted text, or after a while when none does.
+    const auto afterInsertion = [](std::function<void()> work) {
+        Pasteboard::general().afterNextTextRead(afterInsertionLimit, std::move(work));
+    };
     return std::make_unique<PasteAtCursorService>(
         AccessibilityPermissionService(AccessibilityTrust::system()),
         std::make_unique<CursorContextReader>(defaults, AccessibilityDesktop::system(),
                                               RunningApplications::system()),
-        std::make_unique<ContextPasteHistory>(ContextPasteHistory::standard()), defaults,
-        TextInsertion::system(), &frontmostApplication);
+        std::make_unique<PasteRecordingAfterInsertion>(
+            std::make_unique<ContextPasteHistory>(ContextPasteHistory::standard()), afterInsertion),
+        defaults, TextInsertion::system(), &frontmostApplication, afterInsertion);
 }
 
 PasteAtCursorService::PasteAtCursorService(
     AccessibilityPermissionService accessibilityPermissionService,
     std::unique_ptr<CursorContextReading> cursorContextReader,
     std::unique_ptr<ContextPasteRecording> contextPasteHistory, SettingsStore& userDefaults,
-    TextInserting& insertion, FrontmostApplicationLookup frontmostApplication)
+    TextInserting& insertion, FrontmostApplicationLookup frontmostApplication,
+    AfterInsertion afterInsertion)
     : m_accessibilityPermissionService(accessibilityPermissionService),
       m_cursorContextReader(std::move(cursorContextReader)),
       m_contextPasteHistory(std::move(contextPasteHistory)), m_userDefaults(userDefaults),
-      m_insertion(insertion), m_frontmostApplication(std::move(frontmostApplication)) {}
+      m_insertion(insertion), m_frontmostApplication(std::move(frontmostApplication)),
+      m_afterInsertion(std::move(afterInsertion)) {}
 
 bool PasteAtCursorService::paste(const QString& text) {
     log.info(QStringLiteral("[PasteAtCursorService] NON paste() called. text='%1'")
                  .arg(privateText(text)));
+    StepSpan trustCheck(log, QStringLiteral("accessibility trust check"));
     const bool trusted = m_accessibilityPermissionService.isTrusted();
+    trustCheck.end();
     log.info(
         QStringLiteral("[PasteAtCursorService] Accessibility trusted: %1").arg(boolText(trusted)));
     if (!trusted) {
@@ -66,7 +81,12 @@ bool PasteAtCursorService::paste(const QString& text) {
         logMissingTrust();
         return false;
     }
-    logFrontmostApplication();
+    // Looking the application up takes a while and decides nothing: it is logged once the text
+    // is in.
+    if (m_afterInsertion)
+        m_afterInsertion([lookup = m_frontmostApplication] { logFrontmostApplication(lookup); });
+    else
+        logFrontmostApplication(m_frontmostApplication);
     const QString adapted = m_userDefaults.boolValue(QLatin1String(smartPasteFormattingKey), true)
                                 ? adaptToCursorContext(text)
                                 : text;
@@ -84,9 +104,9 @@ void PasteAtCursorService::logMissingTrust() const {
                  .arg(QCoreApplication::applicationPid()));
 }
 
-void PasteAtCursorService::logFrontmostApplication() const {
-    const std::optional<FrontmostApplication> application =
-        m_frontmostApplication ? m_frontmostApplication() : std::nullopt;
+void PasteAtCursorService::logFrontmostApplication(const FrontmostApplicationLookup& lookup) {
+    const StepSpan span(log, QStringLiteral("frontmost application lookup"));
+    const std::optional<FrontmostApplication> application = lookup ? lookup() : std::nullopt;
     const QString unknown = QStringLiteral("unknown");
     log.info(QStringLiteral("[PasteAtCursorService] Frontmost app: %1 (pid: %2)")
                  .arg(application ? application->localizedName.value_or(unknown) : unknown)
@@ -94,9 +114,13 @@ void PasteAtCursorService::logFrontmostApplication() const {
 }
 
 QString PasteAtCursorService::adaptToCursorContext(const QString& text) {
+    StepSpan reading(log, QStringLiteral("cursor-context read"));
     const std::optional<CursorContextReport> report = m_cursorContextReader->read();
+    reading.end();
+    StepSpan adapting(log, QStringLiteral("adaptation"));
     const QString adapted =
         PasteTextTransformer::transform(text, report ? report->context : std::nullopt);
+    adapting.end();
     // Counted before inserting, so a paste that then fails still counts for its place.
     if (report)
         m_contextPasteHistory->recordPaste(*report);

@@ -28,12 +28,15 @@ public:
     static constexpr const char* smartPasteFormattingKey = "experimental.smartPasteFormatting";
 
     using FrontmostApplicationLookup = std::function<std::optional<FrontmostApplication>()>;
+    // Runs work that can wait until the text is in; without one it runs at once.
+    using AfterInsertion = std::function<void(std::function<void()>)>;
 
     PasteAtCursorService(AccessibilityPermissionService accessibilityPermissionService,
                          std::unique_ptr<CursorContextReading> cursorContextReader,
                          std::unique_ptr<ContextPasteRecording> contextPasteHistory,
                          SettingsStore& userDefaults, TextInserting& insertion,
-                         FrontmostApplicationLookup frontmostApplication = {});
+                         FrontmostApplicationLookup frontmostApplication = {},
+                         AfterInsertion afterInsertion = {});
 
     // The application's service: the session's trust, the focused element's reader, the shared
     // paste history, the standard settings and the desktop's insertion mechanisms.
@@ -43,7 +46,7 @@ public:
 
 private:
     void logMissingTrust() const;
-    void logFrontmostApplication() const;
+    static void logFrontmostApplication(const FrontmostApplicationLookup& lookup);
     QString adaptToCursorContext(const QString& text);
     bool insert(const QString& text);
 
@@ -53,6 +56,7 @@ private:
     SettingsStore& m_userDefaults;
     TextInserting& m_insertion;
     FrontmostApplicationLookup m_frontmostApplication;
+    AfterInsertion m_afterInsertion;
 };
 
 } // namespace tavrel

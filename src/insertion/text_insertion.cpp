@@ -1,6 +1,7 @@
 #include "insertion/text_insertion.h"
 
 #include "core/log.h"
+#include "core/step_span.h"
 #include "insertion/accessibility_reading.h"
 #include "insertion/keystroke_chunks.h"
 
@@ -37,11 +38,14 @@ TextInsertion& TextInsertion::system() {
 }
 
 bool TextInsertion::pasteText(const QString& text) {
+    StepSpan writing(log, QStringLiteral("pasteboard write"));
     m_pasteboard.clearContents();
     if (!m_pasteboard.setString(text)) {
         log.error(QStringLiteral("Failed to write pasteboard"));
         return false;
     }
+    writing.end();
+    StepSpan chord(log, QStringLiteral("paste chord"));
     return postCommandV();
 }
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <chrono>
+#include <functional>
 
 namespace tavrel {
 
@@ -28,6 +30,10 @@ public:
     virtual void writeItems(const QList<PasteboardItem>& items) = 0;
     // Grows at every change of the contents, ours and other applications'.
     virtual qint64 changeCount() const = 0;
+    // Runs `work` on the main thread once another application has read text written from now
+    // on, or after `limit` when none does: for work that would hold up the target application
+    // while it fetches a pasted text.
+    virtual void afterNextTextRead(std::chrono::milliseconds limit, std::function<void()> work) = 0;
 
     // The desktop's clipboard.
     static Pasteboard& general();

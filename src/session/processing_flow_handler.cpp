@@ -1,6 +1,7 @@
 #include "session/processing_flow_handler.h"
 
 #include "core/log.h"
+#include "core/step_span.h"
 #include "session/continuous_sleep.h"
 #include "session/user_facing_message.h"
 
@@ -20,11 +21,13 @@ QCoro::Task<void> ProcessingFlowHandler::process(TaskHandle<QString> pendingTran
 
     QByteArray audio;
     std::exception_ptr failure;
+    StepSpan stopping(log, QStringLiteral("recorder stop and last chunk"));
     try {
         audio = co_await recordingService.stopRecording();
     } catch (...) {
         failure = std::current_exception();
     }
+    stopping.end();
     if (failure) {
         pendingTranscription.cancel();
         showFailureUnlessCancelled(failure, token);
@@ -79,7 +82,10 @@ void ProcessingFlowHandler::deliverTranscript(const QString& text) const {
         indicator.showStatus(QStringLiteral("NoSpeech"), noSpeechHideDelay);
         return;
     }
-    if (pasteService.paste(trimmed))
+    StepSpan pasting(log, QStringLiteral("paste service"));
+    const bool pasted = pasteService.paste(trimmed);
+    pasting.end();
+    if (pasted)
         indicator.showStatus(QStringLiteral("Pasted"), pastedHideDelay);
     else
         indicator.showStatus(QStringLiteral("Paste failed (check Accessibility)"),

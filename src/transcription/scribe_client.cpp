@@ -2,6 +2,8 @@
 
 #include "core/async/task.h"
 #include "core/errors.h"
+#include "core/log.h"
+#include "core/step_span.h"
 #include "credentials/stored_api_key.h"
 #include "credentials/transcription_error.h"
 #include "transcription/streamed_request_body.h"
@@ -14,6 +16,8 @@
 namespace tavrel {
 
 namespace {
+
+const Logger log("ScribeClient");
 
 constexpr auto provider = APIKeyProvider::elevenLabs;
 
@@ -28,6 +32,7 @@ QCoro::Task<> pumpAudio(ChunkReader audio, std::shared_ptr<StreamedRequestBody> 
         if (token.stop_requested())
             break;
         if (!chunk) {
+            StepSpan closing(log, QStringLiteral("closing the upload"));
             body->write(closingLine);
             co_return;
         }
@@ -133,7 +138,9 @@ QCoro::Task<QString> ScribeClient::transcribe(ChunkReader audio, QStringList key
                                                 serverMessage(response.body));
     }
     pump.cancel();
+    StepSpan parsing(log, QStringLiteral("answer parsed"));
     const std::optional<QString> transcript = transcriptFromReply(response.body);
+    parsing.end();
     if (!transcript)
         throw TranscriptionError::invalidResponse(provider);
     co_return *transcript;

@@ -2,6 +2,7 @@
 
 #include "core/async/async_slot.h"
 #include "core/settings_store.h"
+#include "core/step_span.h"
 #include "core/unicode_text.h"
 #include "credentials/transcription_error.h"
 #include "transcription/key_terms_store.h"
@@ -14,6 +15,8 @@
 namespace tavrel {
 
 namespace {
+
+const Logger log("TranscriptionEntry");
 
 constexpr qsizetype maximumScribeKeyterms = 1000;
 constexpr qsizetype maximumVoxtralKeyterms = 100;
@@ -85,6 +88,7 @@ QCoro::Task<QString> TranscriptionEntry::transcribeDictation(ChunkReader audio,
     const QStringList keyterms =
         shapedKeyterms(settings.provider, KeyTermsStore(m_userDefaults).loadForTranscription());
     const QString text = co_await client->transcribe(std::move(audio), keyterms, token);
+    StepSpan snippets(log, QStringLiteral("snippets"));
     co_return co_await applySnippetsOffMainThread(
         trimmedWhitespaceAndNewlines(text),
         m_userDefaults.data(snippetStore(m_userDefaults).key()));

@@ -1,5 +1,7 @@
 #include "transcription/voxtral_client.h"
 
+#include "core/log.h"
+#include "core/step_span.h"
 #include "credentials/stored_api_key.h"
 #include "credentials/transcription_error.h"
 
@@ -11,6 +13,8 @@
 namespace tavrel {
 
 namespace {
+
+const Logger log("VoxtralClient");
 
 constexpr auto provider = APIKeyProvider::mistral;
 constexpr quint64 riffHeaderRemainder = 36;
@@ -93,8 +97,10 @@ QCoro::Task<QString> VoxtralClient::transcribe(ChunkReader audio, QStringList ke
     request.timeout = std::chrono::seconds(60);
     request.headers.append({"Content-Type", form.contentType()});
     request.headers.append({"Authorization", "Bearer " + key.toUtf8()});
+    StepSpan closing(log, QStringLiteral("closing the upload"));
     QByteArray body = form.head() + wavData(pcm) + form.closingLine();
     pcm = QByteArray();
+    closing.end();
 
     const HttpResponse response =
         co_await m_session.upload(std::move(request), std::move(body), token);
@@ -103,7 +109,9 @@ QCoro::Task<QString> VoxtralClient::transcribe(ChunkReader audio, QStringList ke
     if (response.statusCode < 200 || response.statusCode > 299)
         throw TranscriptionError::requestFailed(provider, response.statusCode,
                                                 serverMessage(response.body));
+    StepSpan parsing(log, QStringLiteral("answer parsed"));
     const std::optional<QString> transcript = transcriptFromReply(response.body);
+    parsing.end();
     if (!transcript)
         throw TranscriptionError::invalidResponse(provider);
     co_return *transcript;

@@ -60,8 +60,26 @@ std::optional<RunningApplication> DesktopEntryApplications::application(qint64 p
     if (entry && !entry->name.isEmpty())
         application.localizedName = entry->name;
     else
-        application.localizedName = accessibilityName(processId);
+        application.localizedName = accessibilityNameOf(processId, executable);
     return application;
+}
+
+std::optional<QString> DesktopEntryApplications::accessibilityNameOf(qint64 processId,
+                                                                     const QString& executable) {
+    const QPair<qint64, QString> key(processId, executable);
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto found = m_accessibilityNames.constFind(key);
+            found != m_accessibilityNames.cend())
+            return *found;
+    }
+    const std::optional<QString> name = accessibilityName(processId);
+    // An application not yet on the bus is asked again next time.
+    if (name) {
+        std::lock_guard lock(m_mutex);
+        m_accessibilityNames.insert(key, *name);
+    }
+    return name;
 }
 
 RunningApplications& RunningApplications::system() {

@@ -2,6 +2,10 @@
 
 #include "platform/running_applications.h"
 
+#include <QHash>
+#include <QPair>
+#include <mutex>
+
 namespace tavrel {
 
 // Names a process after the desktop entry whose StartupWMClass or program matches its
@@ -10,6 +14,14 @@ namespace tavrel {
 class DesktopEntryApplications final : public RunningApplications {
 public:
     std::optional<RunningApplication> application(qint64 processId) override;
+
+private:
+    std::optional<QString> accessibilityNameOf(qint64 processId, const QString& executable);
+
+    // Asking the accessibility bus walks every application on it: each process's name is asked
+    // once, for as long as the process id runs the same program.
+    std::mutex m_mutex;
+    QHash<QPair<qint64, QString>, QString> m_accessibilityNames;
 };
 
 } // namespace tavrel

@@ -1,12 +1,44 @@
 #include "platform/linux/qt_clipboard_pasteboard.h"
 
+#include "core/step_span.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 
 namespace tavrel {
 
 namespace {
+
+const Logger log("TextInsertion");
+
+// The text we put on the clipboard; once our own read-back is done, every read of it is the
+// target application fetching it, timed from the write.
+class WrittenText final : public QMimeData {
+public:
+    explicit WrittenText(std::function<void()> onRead)
+        : m_onRead(std::move(onRead)), m_written(std::chrono::steady_clock::now()) {}
+
+    void readBackDone() { m_readBackDone = true; }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override {
+        const QVariant data = QMimeData::retrieveData(format, type);
+        if (m_readBackDone) {
+            StepSpan::record(log, QStringLiteral("selection request served (%1)").arg(format),
+                             m_written);
+            m_onRead();
+        }
+        return data;
+    }
+
+private:
+    std::function<void()> m_onRead;
+    std::chrono::steady_clock::time_point m_written;
+    bool m_readBackDone = false;
+};
 
 QClipboard* clipboard() {
     return qGuiApp ? QGuiApplication::clipboard() : nullptr;
@@ -46,8 +78,35 @@ bool QtClipboardPasteboard::setString(const QString& text) {
     QClipboard* board = clipboard();
     if (!board)
         return false;
-    board->setText(text, QClipboard::Clipboard);
-    return board->text(QClipboard::Clipboard) == text;
+    // Qt deletes the data once another client takes the selection.
+    QPointer<WrittenText> written = new WrittenText([this] { textRead(); });
+    written->setText(text);
+    board->setMimeData(written, QClipboard::Clipboard);
+    const bool taken = board->text(QClipboard::Clipboard) == text;
+    if (written)
+        written->readBackDone();
+    return taken;
+}
+
+void QtClipboardPasteboard::afterNextTextRead(std::chrono::milliseconds limit,
+                                              std::function<void()> work) {
+    m_afterTextRead.removeIf([](const PendingWork& pending) { return !*pending; });
+    auto pending = std::make_shared<std::function<void()>>(std::move(work));
+    m_afterTextRead.append(pending);
+    QTimer::singleShot(limit, this, [pending] { runOnce(pending); });
+}
+
+void QtClipboardPasteboard::runOnce(const PendingWork& work) {
+    if (std::function<void()> run = std::exchange(*work, nullptr))
+        run();
+}
+
+void QtClipboardPasteboard::textRead() {
+    // Run once Qt has sent the text it is retrieving now.
+    QTimer::singleShot(0, this, [pending = std::exchange(m_afterTextRead, {})] {
+        for (const PendingWork& work : pending)
+            runOnce(work);
+    });
 }
 
 void QtClipboardPasteboard::writeItems(const QList<PasteboardItem>& items) {

@@ -2,7 +2,9 @@
 
 #include "platform/pasteboard.h"
 
+#include <QList>
 #include <QObject>
+#include <memory>
 
 namespace tavrel {
 
@@ -19,8 +21,14 @@ public:
     bool setString(const QString& text) override;
     void writeItems(const QList<PasteboardItem>& items) override;
     qint64 changeCount() const override { return m_changeCount; }
+    void afterNextTextRead(std::chrono::milliseconds limit, std::function<void()> work) override;
 
 private:
+    using PendingWork = std::shared_ptr<std::function<void()>>;
+    static void runOnce(const PendingWork& work);
+    void textRead();
+
+    QList<PendingWork> m_afterTextRead;
     // Bumped on every change Qt reports, so a restore can tell that the user copied meanwhile.
     qint64 m_changeCount = 0;
 };

@@ -23,6 +23,10 @@ public:
         ++count;
     }
     qint64 changeCount() const override { return count; }
+    // Nobody reads here: the work runs at once.
+    void afterNextTextRead(std::chrono::milliseconds, std::function<void()> work) override {
+        work();
+    }
 
     // Another application copied something.
     void copyFromElsewhere(const QString& text) {
