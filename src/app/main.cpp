@@ -3,10 +3,12 @@
 #include "core/environment.h"
 #include "core/log.h"
 #include "core/settings_store.h"
+#include "core/step_span.h"
 #include "core/test_mode.h"
 
 #include <QApplication>
 #include <QUrl>
+#include <chrono>
 
 namespace {
 
@@ -23,6 +25,7 @@ QList<QUrl> urlArguments(const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const auto started = std::chrono::steady_clock::now();
     QApplication app(argc, argv);
     QApplication::setApplicationName(tavrel::appBundleName());
     QApplication::setApplicationVersion(tavrel::appVersionString());
@@ -37,6 +40,9 @@ int main(int argc, char* argv[]) {
         tavrel::Logger("tavrelApp")
             .info(QStringLiteral("test mode: the keychain and the model store are kept in memory"));
     tavrel::TavrelApp tavrelApp(tavrel::SettingsStore::standard());
+    // Building the application arms the shortcuts and shows the tray icon.
+    tavrel::StepSpan::record(tavrel::Logger("tavrelApp"),
+                             QStringLiteral("start-up: shortcuts armed, tray icon shown"), started);
     QObject::connect(&instance, &tavrel::SingleInstance::urlsReceived, &tavrelApp,
                      &tavrel::TavrelApp::openURLs);
     QObject::connect(&instance, &tavrel::SingleInstance::reopenRequested, &tavrelApp,
