@@ -1,6 +1,7 @@
 #include "insertion/cursor_context_reader.h"
 
 #include "core/log.h"
+#include "core/step_span.h"
 #include "insertion/accessibility_reading.h"
 #include "insertion/cursor_context_resolution.h"
 #include "insertion/cursor_context_rule.h"
@@ -43,19 +44,26 @@ CursorContextReader::CursorContextReader(SettingsStore& userDefaults, Accessibil
     : m_userDefaults(userDefaults), m_desktop(desktop), m_applications(applications) {}
 
 std::optional<CursorContextReport> CursorContextReader::read() {
+    StepSpan finding(log, QStringLiteral("focused element"));
     const std::optional<AccessibilityElement> element = focusedElement(m_desktop);
+    finding.end();
     if (!element) {
         log.info(QStringLiteral("[CursorContextReader] No focused element"));
         return std::nullopt;
     }
     AccessibilityReadDeadline deadline(readingBudget);
+    StepSpan factsSpan(log, QStringLiteral("element facts"));
     const ElementFacts facts = elementFacts(*element);
+    factsSpan.end();
+    StepSpan placeSpan(log, QStringLiteral("paste place"));
     const PastePlace place = readPlace(*element, m_applications);
+    placeSpan.end();
     const bool screenReaderModeOff =
         isMonacoEditor(facts) && checkMonacoScreenReaderMode(*element, place, m_userDefaults);
     const CursorContextRule rule = CursorContextRule::resolve(facts);
     const CursorContextResolution resolution =
         CursorContextResolution::byReading(rule, [&](CursorContextMethod method) {
+            const StepSpan methodSpan(log, QStringLiteral("reading method ") + method.rawValue());
             std::optional<CursorReading> reading = method.read(*element);
             // A reading cut short by a hung application is no reading.
             if (AccessibilityReadDeadline::isExpired())
@@ -90,6 +98,7 @@ PastePlace CursorContextReader::readPlace(const AccessibilityElement& element,
         if (application->localizedName && !application->localizedName->isEmpty())
             place.appName = *application->localizedName;
     }
+    const StepSpan span(log, QStringLiteral("web area walk"));
     place.website = webAreaHost(element);
     return place;
 }
