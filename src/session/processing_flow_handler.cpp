@@ -85,6 +85,7 @@ void ProcessingFlowHandler::deliverTranscript(const QString& text) const {
     StepSpan pasting(log, QStringLiteral("paste service"));
     const bool pasted = pasteService.paste(trimmed);
     pasting.end();
+    const StepSpan showing(log, QStringLiteral("indicator after the paste"));
     if (pasted)
         indicator.showStatus(QStringLiteral("Pasted"), pastedHideDelay);
     else

@@ -30,6 +30,9 @@ QStringList lastTerms(QStringList terms, qsizetype count) {
 // After an edit, a long snippet list takes a while to prepare again (seconds for 100,000
 // snippets): that, and the matching, run on a thread of their own, never on the main thread.
 QCoro::Task<QString> applySnippetsOffMainThread(QString text, std::optional<QByteArray> stored) {
+    // Without a stored list there is nothing to apply, and no thread to wait for.
+    if (!stored)
+        co_return text;
     auto result = AsyncSlot<QString>::create();
     std::thread([result, text = std::move(text), stored = std::move(stored)] {
         result->complete(snippetMatcherFor(stored)->apply(text, QLocale()));

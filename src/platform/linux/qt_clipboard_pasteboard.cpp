@@ -14,6 +14,8 @@ namespace {
 
 const Logger log("TextInsertion");
 
+constexpr std::chrono::milliseconds afterTextReadDelay(30);
+
 // The text we put on the clipboard; once our own read-back is done, every read of it is the
 // target application fetching it, timed from the write.
 class WrittenText final : public QMimeData {
@@ -102,8 +104,9 @@ void QtClipboardPasteboard::runOnce(const PendingWork& work) {
 }
 
 void QtClipboardPasteboard::textRead() {
-    // Run once Qt has sent the text it is retrieving now.
-    QTimer::singleShot(0, this, [pending = std::exchange(m_afterTextRead, {})] {
+    // Not at once: a clipboard manager may have read the text before the target application,
+    // whose request then comes within a few milliseconds.
+    QTimer::singleShot(afterTextReadDelay, this, [pending = std::exchange(m_afterTextRead, {})] {
         for (const PendingWork& work : pending)
             runOnce(work);
     });
