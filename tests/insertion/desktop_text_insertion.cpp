@@ -381,9 +381,9 @@ private Q_SLOTS:
         SettingsStore::standard().setValue(u"advanced.textInsertionMethod"_s, u"paste"_s);
         QVERIFY(service->paste(u"Hello again"_s));
         QVERIFY2(window.waitForText(u"Hello world hello again"_s), qPrintable(window.text()));
-        const auto apps = ContextPasteHistory::standard().apps();
-        QCOMPARE(apps.size(), 1);
-        QCOMPARE(apps.first().goodPastes, 1);
+        // The history is written once the field has fetched the text.
+        QTRY_COMPARE(ContextPasteHistory::standard().apps().size(), 1);
+        QCOMPARE(ContextPasteHistory::standard().apps().first().goodPastes, 1);
     }
 
     // More characters absent from the keymap than it has spare key codes: they are recycled.
