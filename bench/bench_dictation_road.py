@@ -41,8 +41,10 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
 
 from road import Road, require, speech_pcm, wait_until  # noqa: E402
+from side_by_side import print_side_by_side  # noqa: E402
 
 BEFORE = "Hello world."
 SPOKEN = "Thanks for the update."
@@ -225,30 +227,6 @@ def one_run(arguments, tavrel, keyboard, pcm, capture):
         }
 
 
-def percentile(values, fraction):
-    ordered = sorted(values)
-    position = (len(ordered) - 1) * fraction
-    low = int(position)
-    high = min(low + 1, len(ordered) - 1)
-    return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
-
-
-def report(provider, builds):
-    """builds: (label, runs) pairs, printed side by side."""
-    names = list(builds[0][1][0])
-    width = max(len(name) for name in names)
-    print(f"dictation road, {provider}, {len(builds[0][1])} runs"
-          + (" each" if len(builds) > 1 else ""))
-    print(f"  {'':{width}}" + "".join(f"  {label + ' median':>16}  {label + ' p95':>13}"
-                                      for label, _ in builds))
-    for name in names:
-        row = ""
-        for _, runs in builds:
-            values = [run[name] for run in runs]
-            row += f"  {statistics.median(values):16.2f}  {percentile(values, 0.95):13.2f}"
-        print(f"  {name:{width}}{row}")
-
-
 def report_breakdown(builds):
     """Median duration and end (ms after the second press) of every step, in the order the
     steps end, with the moments seen from outside among them."""
@@ -308,7 +286,8 @@ def main():
                 spans[label].append(run_spans)
     finally:
         keyboard.close()
-    report(arguments.provider, [(label, runs[label]) for label, _ in builds])
+    print_side_by_side(f"dictation road, {arguments.provider}",
+                       [(label, runs[label]) for label, _ in builds])
     if arguments.breakdown:
         report_breakdown([(label, spans[label], runs[label]) for label, _ in builds])
     return 0

@@ -24,16 +24,17 @@ import argparse
 import os
 import re
 import shutil
-import statistics
 import subprocess
 import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
 
 import prepare_session  # noqa: E402
 from road import require, stop_process  # noqa: E402
+from side_by_side import print_side_by_side  # noqa: E402
 
 STARTED_LINE = re.compile(r"\[Span\] start-up: shortcuts armed, tray icon shown: "
                           r"[0-9.]+ ms \(end (?P<end>[0-9.]+)\)")
@@ -87,28 +88,6 @@ def one_run(tavrel, log_path):
         stop_process(process)
 
 
-def percentile(values, fraction):
-    ordered = sorted(values)
-    position = (len(ordered) - 1) * fraction
-    low = int(position)
-    high = min(low + 1, len(ordered) - 1)
-    return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
-
-
-def report(builds):
-    names = list(builds[0][1][0])
-    width = max(len(name) for name in names)
-    print(f"start-up, {len(builds[0][1])} runs" + (" each" if len(builds) > 1 else ""))
-    print(f"  {'':{width}}" + "".join(f"  {label + ' median':>16}  {label + ' p95':>13}"
-                                      for label, _ in builds))
-    for name in names:
-        row = ""
-        for _, runs in builds:
-            values = [run[name] for run in runs]
-            row += f"  {statistics.median(values):16.3f}  {percentile(values, 0.95):13.3f}"
-        print(f"  {name:{width}}{row}")
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -139,7 +118,7 @@ def main():
     finally:
         if tray:
             stop_process(tray)
-    report([(label, runs[label]) for label, _ in builds])
+    print_side_by_side("start-up", [(label, runs[label]) for label, _ in builds], decimals=3)
     return 0
 
 
