@@ -22,7 +22,7 @@ TEST_PACKAGES=(
     pulseaudio pulseaudio-utils gnome-keyring libsecret-tools
     espeak-ng sox python3 python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0
     openssl ca-certificates iproute2 util-linux mount
-    chromium
+    chromium firefox-esr
     xfce4-terminal xterm gir1.2-gtk-4.0
     openbox trayer python3-xlib xcompmgr
 )

@@ -17,20 +17,30 @@ const QString selectedTextAttribute = QStringLiteral("AXSelectedText");
 // The element layer only says that a write failed; logged as the generic accessibility failure.
 constexpr int accessibilityFailure = -25200;
 
+// Puts the items back unless the pasteboard changed after savedChangeCount.
+bool putBack(Pasteboard& pasteboard, qint64 savedChangeCount, const QList<PasteboardItem>& items) {
+    if (pasteboard.changeCount() != savedChangeCount)
+        return false;
+    pasteboard.clearContents();
+    if (!items.isEmpty())
+        pasteboard.writeItems(items);
+    return true;
+}
+
 } // namespace
 
-TextInsertion::TextInsertion(Pasteboard& pasteboard, SyntheticKeyboard& keyboard,
-                             TerminalEmulatorFocus& terminalFocus,
+TextInsertion::TextInsertion(Pasteboard& pasteboard, Pasteboard& primarySelection,
+                             SyntheticKeyboard& keyboard, TerminalEmulatorFocus& terminalFocus,
                              AccessibilityDesktop& accessibility, ThreadSleeper sleeper,
                              DelayedRun delayedRun)
-    : m_pasteboard(pasteboard), m_keyboard(keyboard), m_terminalFocus(terminalFocus),
-      m_accessibility(accessibility), m_sleeper(std::move(sleeper)),
+    : m_pasteboard(pasteboard), m_primarySelection(primarySelection), m_keyboard(keyboard),
+      m_terminalFocus(terminalFocus), m_accessibility(accessibility), m_sleeper(std::move(sleeper)),
       m_delayedRun(std::move(delayedRun)) {}
 
 TextInsertion& TextInsertion::system() {
-    static TextInsertion insertion(Pasteboard::general(), SyntheticKeyboard::system(),
-                                   TerminalEmulatorFocus::system(), AccessibilityDesktop::system(),
-                                   systemThreadSleeper(),
+    static TextInsertion insertion(Pasteboard::general(), Pasteboard::primarySelection(),
+                                   SyntheticKeyboard::system(), TerminalEmulatorFocus::system(),
+                                   AccessibilityDesktop::system(), systemThreadSleeper(),
                                    [](std::chrono::milliseconds delay, std::function<void()> work) {
                                        QTimer::singleShot(delay, std::move(work));
                                    });
@@ -45,13 +55,32 @@ bool TextInsertion::pasteText(const QString& text) {
         return false;
     }
     writing.end();
-    StepSpan chord(log, QStringLiteral("paste chord"));
-    return postCommandV();
+    const PasteChord chord = m_terminalFocus.pasteChord();
+    StepSpan chordSpan(log, QStringLiteral("paste chord"));
+    if (chord == PasteChord::shiftInsert)
+        return pasteThroughPrimarySelection(text);
+    return postCommandV(chord);
 }
 
-bool TextInsertion::postCommandV() {
-    const PasteChord chord =
-        m_terminalFocus.isTerminalFocused() ? PasteChord::controlShiftV : PasteChord::controlV;
+bool TextInsertion::pasteThroughPrimarySelection(const QString& text) {
+    const QList<PasteboardItem> earlier = snapshotPasteboardItems(m_primarySelection);
+    m_primarySelection.clearContents();
+    const bool written = m_primarySelection.setString(text);
+    const bool posted = written && postCommandV(PasteChord::shiftInsert);
+    if (!written)
+        log.error(QStringLiteral("Failed to write the primary selection"));
+    // The terminal fetches the text once it handles the chord: it is given back a while later,
+    // unless the user selected something meanwhile.
+    const qint64 changeCount = m_primarySelection.changeCount();
+    Pasteboard* selection = &m_primarySelection;
+    m_delayedRun(clipboardRestoreDelay, [selection, changeCount, earlier] {
+        if (putBack(*selection, changeCount, earlier))
+            log.info(QStringLiteral("Restored primary selection (%1 items)").arg(earlier.size()));
+    });
+    return posted;
+}
+
+bool TextInsertion::postCommandV(PasteChord chord) {
     if (!m_keyboard.postPasteChord(chord)) {
         log.error(QStringLiteral("Failed to create %1 events").arg(pasteChordName(chord)));
         return false;
@@ -87,11 +116,8 @@ QList<PasteboardItem> TextInsertion::snapshotPasteboardItems(Pasteboard& pastebo
 
 void TextInsertion::restoreClipboard(Pasteboard& pasteboard, qint64 savedChangeCount,
                                      const QList<PasteboardItem>& items) {
-    if (pasteboard.changeCount() != savedChangeCount)
+    if (!putBack(pasteboard, savedChangeCount, items))
         return;
-    pasteboard.clearContents();
-    if (!items.isEmpty())
-        pasteboard.writeItems(items);
     log.info(QStringLiteral("Restored clipboard (%1 items)").arg(items.size()));
 }
 

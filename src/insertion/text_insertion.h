@@ -28,10 +28,12 @@ public:
     static constexpr int accessibilityConfirmationReads = 25;
     static constexpr std::chrono::microseconds pauseAfterUnchangedRead{20000};
 
-    TextInsertion(Pasteboard& pasteboard, SyntheticKeyboard& keyboard,
+    // primarySelection serves terminals that paste it instead of the clipboard.
+    TextInsertion(Pasteboard& pasteboard, Pasteboard& primarySelection, SyntheticKeyboard& keyboard,
                   TerminalEmulatorFocus& terminalFocus, AccessibilityDesktop& accessibility,
                   ThreadSleeper sleeper, DelayedRun delayedRun);
-    // The desktop's pasteboard and keyboard, real pauses, restores on a main-thread timer.
+    // The desktop's pasteboard, primary selection and keyboard, real pauses, restores on a
+    // main-thread timer.
     static TextInsertion& system();
 
     bool pasteText(const QString& text) override;
@@ -40,15 +42,19 @@ public:
     bool insertTextViaAccessibility(const QString& text) override;
 
     // The paste chord of the focused application: Control+Shift+V in a terminal emulator,
-    // Control-V elsewhere.
-    bool postCommandV();
+    // Shift+Insert in one that pastes the primary selection, Control-V elsewhere.
+    bool postCommandV(PasteChord chord);
     static QList<PasteboardItem> snapshotPasteboardItems(Pasteboard& pasteboard);
     // Puts the items back unless the pasteboard changed after savedChangeCount.
     static void restoreClipboard(Pasteboard& pasteboard, qint64 savedChangeCount,
                                  const QList<PasteboardItem>& items);
 
 private:
+    // Lends the primary selection to the text for the chord, and puts back what it held.
+    bool pasteThroughPrimarySelection(const QString& text);
+
     Pasteboard& m_pasteboard;
+    Pasteboard& m_primarySelection;
     SyntheticKeyboard& m_keyboard;
     TerminalEmulatorFocus& m_terminalFocus;
     AccessibilityDesktop& m_accessibility;

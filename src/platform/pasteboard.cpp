@@ -9,4 +9,9 @@ Pasteboard& Pasteboard::general() {
     return pasteboard;
 }
 
+Pasteboard& Pasteboard::primarySelection() {
+    static QtClipboardPasteboard selection(QClipboard::Selection);
+    return selection;
+}
+
 } // namespace tavrel

@@ -37,6 +37,8 @@ public:
 
     // The desktop's clipboard.
     static Pasteboard& general();
+    // The X primary selection, which some terminals paste instead of the clipboard.
+    static Pasteboard& primarySelection();
 };
 
 } // namespace tavrel

@@ -5,8 +5,15 @@
 namespace tavrel {
 
 QString pasteChordName(PasteChord chord) {
-    return chord == PasteChord::controlShiftV ? QStringLiteral("Control+Shift+V")
-                                              : QStringLiteral("Control-V");
+    switch (chord) {
+    case PasteChord::controlShiftV:
+        return QStringLiteral("Control+Shift+V");
+    case PasteChord::shiftInsert:
+        return QStringLiteral("Shift+Insert");
+    case PasteChord::controlV:
+        break;
+    }
+    return QStringLiteral("Control-V");
 }
 
 SyntheticKeyboard& SyntheticKeyboard::system() {

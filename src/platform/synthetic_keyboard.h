@@ -4,9 +4,10 @@
 
 namespace tavrel {
 
-// The key chord that pastes the clipboard: terminal emulators take Control+Shift+V, since
-// Control-V reaches the program running in them.
-enum class PasteChord { controlV, controlShiftV };
+// The key chord that pastes: terminal emulators take Control+Shift+V, since Control-V reaches
+// the program running in them; xterm and rxvt paste the primary selection with Shift+Insert and
+// have no key for the clipboard.
+enum class PasteChord { controlV, controlShiftV, shiftInsert };
 
 // How the chord is named in the log.
 QString pasteChordName(PasteChord chord);

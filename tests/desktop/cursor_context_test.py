@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Reads the text before the cursor of real fields, as a paste would: GTK 3 and GTK 4 fields,
-Qt 6 widgets and terminal emulators. Run it through harness.sh with the probe's path and the
+Qt 6 widgets, a Firefox ESR text area and terminal emulators. Run it through harness.sh with the probe's path and the
 Qt text window's path as its arguments.
 
 Each case states the rule the field falls under, the method that reads it and the text before
@@ -28,6 +28,8 @@ def fixture_commands(qt_text_window):
         "xfce4-terminal": [PYTHON, os.path.join(FIXTURES, "terminal_window.py"),
                            "--terminal", "xfce4-terminal"],
         "xterm": [PYTHON, os.path.join(FIXTURES, "terminal_window.py"), "--terminal", "xterm"],
+        "Firefox ESR": [PYTHON, os.path.join(FIXTURES, "chromium_page.py"), "--browser",
+                        "firefox", "--kind", "textarea"],
     }
 
 
@@ -55,6 +57,20 @@ CASES = [
     ("Qt 6 QTextEdit", "Qt 6",
      ["--multiline", "--text", "First line\nSecond line\nThird", "--caret", "24"],
      "Default", "nativeValue", "First line\nSecond line\nT", None),
+    # Qt counts offsets in UTF-16 units, GTK and Gecko in characters: an emoji before the caret
+    # shows whether each is read in its own units.
+    ("Qt 6 QLineEdit, emoji before the caret", "Qt 6",
+     ["--text", "\U0001F600 a \U0001F600 b. next", "--caret", "9"],
+     "Default", "nativeValue", "\U0001F600 a \U0001F600 b. ", None),
+    ("Qt 6 QTextEdit, emoji before the caret", "Qt 6",
+     ["--multiline", "--text", "\U0001F600 one\n\U0001F600\U0001F600 two three", "--caret", "13"],
+     "Default", "nativeValue", "\U0001F600 one\n\U0001F600\U0001F600 two ", None),
+    ("GTK text field, emoji before the caret", "GTK 3",
+     ["--text", "\U0001F600 a \U0001F600 b. next", "--caret", "9"],
+     "Default", "nativeValue", "\U0001F600 a \U0001F600 b. ", None),
+    ("Firefox ESR textarea, emoji before the caret", "Firefox ESR",
+     ["--text", "Hi \U0001F600 you and me", "--caret", "8"],
+     "Default", "nativeValue", "Hi \U0001F600 you", None),
     ("xfce4-terminal", "xfce4-terminal", ["--text", "Hello world."],
      "Default", "nativeValue", PROMPT + "Hello world.", "xfce4-terminal"),
     ("xterm", "xterm", ["--text", "Hello world."], None, None, None, None),

@@ -1,8 +1,9 @@
 // Inserts text with each insertion method into real fields on the harness's X server: GTK 3 and
-// GTK 4 fields, Qt 6 widgets, a Chromium textarea and two terminal emulators. Where a field
-// cannot take a method, the test checks what happens instead (tests/desktop/README.md holds
-// the table). Each field reports its own content, so nothing here trusts Tavrel's own reading.
-// The same program, started with --own-clipboard or --read-clipboard, plays another
+// GTK 4 fields, Qt 6 widgets, a Chromium textarea, a Firefox ESR textarea and contenteditable
+// and two terminal emulators. Where a field cannot take a method, the test checks what happens
+// instead (tests/desktop/README.md holds the table). Each field reports its own content, so
+// nothing here trusts Tavrel's own reading. The same program, started with --own-clipboard or
+// --read-clipboard (and "primary" after it for the primary selection), plays another
 // application that owns or reads the clipboard.
 
 #include "core/local_model_store.h"
@@ -41,8 +42,6 @@ enum class Outcome {
     exact,
     // The field refuses the accessibility insert; the service pastes instead.
     pasted,
-    // Nothing arrives (the service cannot tell).
-    nothing,
 };
 
 // A program that shows one focused text field and reports its own content as JSON lines.
@@ -53,14 +52,11 @@ struct FieldProgram {
     // What makes its field take several lines.
     QStringList multiLineArguments;
     Outcome accessibilityInsert = Outcome::exact;
-    // Whether a paste chord pastes the clipboard at all.
-    bool pastesClipboard = true;
+    // Whether the cases beyond the insertion methods run against it too (a slow browser runs
+    // only the methods, to keep the run short).
+    bool inEveryCase = true;
 
     Outcome outcome(const QString& method) const {
-        if (method == u"typeKeystrokes"_s)
-            return Outcome::exact;
-        if (!pastesClipboard)
-            return Outcome::nothing;
         return method == u"accessibilityInsert"_s ? accessibilityInsert : Outcome::exact;
     }
 };
@@ -83,7 +79,7 @@ FieldProgram fieldProgram(const QString& name) {
 void addFieldRows(const std::function<bool(const FieldProgram&)>& condition = {}) {
     QTest::addColumn<QString>("field");
     for (const FieldProgram& program : std::as_const(fieldPrograms)) {
-        if (!condition || condition(program))
+        if (program.inEveryCase && (!condition || condition(program)))
             QTest::newRow(qPrintable(program.name)) << program.name;
     }
 }
@@ -119,20 +115,24 @@ bool capsLockOn() {
     return state.locked_mods & LockMask;
 }
 
+QClipboard::Mode clipboardMode(const QString& name) {
+    return name == u"primary"_s ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
 // Another application's clipboard: owns it with three formats until killed.
-int ownClipboard(const QString& text) {
+int ownClipboard(const QString& text, QClipboard::Mode mode) {
     auto* data = new QMimeData;
     data->setText(text);
     data->setData(htmlFormat, (u"<b>"_s + text + u"</b>"_s).toUtf8());
     data->setData(privateFormat, privateBytes);
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(data, mode);
     QTextStream(stdout) << "owned" << Qt::endl;
     return QApplication::exec();
 }
 
 // Prints every format of the clipboard with its data in hexadecimal, as one JSON object.
-int readClipboard() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+int readClipboard(QClipboard::Mode mode) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
     QJsonObject formats;
     for (const QString& format : data ? data->formats() : QStringList())
         formats.insert(format, QString::fromLatin1(data->data(format).toHex()));
@@ -248,9 +248,9 @@ private:
 // Another application copying something: it owns the clipboard while it lives.
 class ClipboardOwner {
 public:
-    explicit ClipboardOwner(const QString& text) {
+    explicit ClipboardOwner(const QString& text, const QString& mode = u"clipboard"_s) {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(selfPath, {u"--own-clipboard"_s, text});
+        m_process.start(selfPath, {u"--own-clipboard"_s, text, mode});
     }
     ~ClipboardOwner() {
         m_process.kill();
@@ -265,10 +265,10 @@ private:
 };
 
 // What another application reads from the clipboard, format by format.
-QJsonObject clipboardSeenFromElsewhere() {
+QJsonObject clipboardSeenFromElsewhere(const QString& mode = u"clipboard"_s) {
     QProcess reader;
     reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    reader.start(selfPath, {u"--read-clipboard"_s});
+    reader.start(selfPath, {u"--read-clipboard"_s, mode});
     // The event loop keeps running: we may be the owner that has to answer.
     waitUntil([&] { return reader.state() == QProcess::NotRunning; });
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
@@ -337,13 +337,10 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(earlierClipboard);
         Service paste(method);
         QVERIFY(paste.service.paste(sample));
-        const QString expected = outcome == Outcome::nothing ? QString() : sample;
-        if (outcome == Outcome::nothing)
-            spin(1500);
-        QVERIFY2(window.waitForText(expected), qPrintable(window.text()));
+        QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
         // Nothing more arrives afterwards (no stray or repeated key, no second paste).
         spin(300);
-        QVERIFY2(window.waitForText(expected), qPrintable(window.text()));
+        QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
         // An insert of the accessibility layer leaves the clipboard alone; a paste does not.
         if (method == u"accessibilityInsert"_s)
             QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -356,21 +353,24 @@ private Q_SLOTS:
             return program.accessibilityInsert == Outcome::exact;
         });
     }
+    // An emoji before the caret: each toolkit's offsets are read in its own units (Qt counts
+    // UTF-16 units), so the text goes in at the caret and the caret ends after it.
     void accessibilityInsertsAtTheCaretWithoutPasting() {
         QFETCH(QString, field);
-        TextWindow window(field, {u"--text"_s, u"Say  now"_s, u"--caret"_s, u"4"_s});
+        TextWindow window(field, {u"--text"_s, u"😀 Say  now"_s, u"--caret"_s, u"6"_s});
         QVERIFY(window.waitForReady());
         QGuiApplication::clipboard()->setText(u"not this"_s);
         QVERIFY(TextInsertion::system().insertTextViaAccessibility(sample));
-        const QString expected = u"Say "_s + sample + u" now"_s;
+        const QString expected = u"😀 Say "_s + sample + u" now"_s;
         QVERIFY2(window.waitForText(expected), qPrintable(window.text()));
         spin(300);
         QVERIFY2(window.waitForText(expected), qPrintable(window.text()));
+        QVERIFY(QProcess::execute(u"xdotool"_s, {u"key"_s, u"exclam"_s}) == 0);
+        const QString typedAfter = u"😀 Say "_s + sample + u"! now"_s;
+        QVERIFY2(window.waitForText(typedAfter), qPrintable(window.text()));
     }
 
-    void adaptsToTheTextBeforeTheCaret_data() {
-        addFieldRows([](const FieldProgram& program) { return program.pastesClipboard; });
-    }
+    void adaptsToTheTextBeforeTheCaret_data() { addFieldRows(); }
     void adaptsToTheTextBeforeTheCaret() {
         QFETCH(QString, field);
         ContextPasteHistory::clearHistory(LocalModelStore::shared().database());
@@ -436,9 +436,7 @@ private Q_SLOTS:
         QVERIFY2(window.waitForText(u"abc"_s), qPrintable(window.text()));
     }
 
-    void restoresTheEarlierClipboardInEveryFormat_data() {
-        addFieldRows([](const FieldProgram& program) { return program.pastesClipboard; });
-    }
+    void restoresTheEarlierClipboardInEveryFormat_data() { addFieldRows(); }
     void restoresTheEarlierClipboardInEveryFormat() {
         QFETCH(QString, field);
         ClipboardOwner owner(u"earlier clipboard"_s);
@@ -453,6 +451,23 @@ private Q_SLOTS:
         QCOMPARE(seen.value(u"text/plain"_s).toString(), hexOf(u"earlier clipboard"_s));
         QCOMPARE(seen.value(htmlFormat).toString(), hexOf(u"<b>earlier clipboard</b>"_s));
         QCOMPARE(seen.value(privateFormat).toString(), QString::fromLatin1(privateBytes.toHex()));
+    }
+
+    // xterm pastes the primary selection with Shift+Insert: it is lent to the text and then
+    // holds again what another application had selected.
+    void xtermGetsThePrimarySelectionBack() {
+        ClipboardOwner owner(u"earlier selection"_s, u"primary"_s);
+        QVERIFY(owner.waitForOwnership());
+        TextWindow window(u"xterm"_s);
+        QVERIFY(window.waitForReady());
+        Service paste(u"paste"_s);
+        QVERIFY(paste.service.paste(sample));
+        QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
+        spin(1500);
+        const QJsonObject seen = clipboardSeenFromElsewhere(u"primary"_s);
+        QCOMPARE(seen.value(u"text/plain"_s).toString(), hexOf(u"earlier selection"_s));
+        QCOMPARE(seen.value(htmlFormat).toString(), hexOf(u"<b>earlier selection</b>"_s));
+        QCOMPARE(QGuiApplication::clipboard()->text(), sample);
     }
 
     void keepsWhatTheUserCopiedMeanwhile() {
@@ -506,9 +521,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == u"--own-clipboard"_s)
-        return ownClipboard(arguments.value(2));
+        return ownClipboard(arguments.value(2), clipboardMode(arguments.value(3)));
     if (arguments.value(1) == u"--read-clipboard"_s)
-        return readClipboard();
+        return readClipboard(clipboardMode(arguments.value(2)));
     selfPath = QCoreApplication::applicationFilePath();
     const QString terminalWindow = qEnvironmentVariable("TAVREL_TERMINAL_WINDOW");
     fieldPrograms = {
@@ -535,7 +550,19 @@ int main(int argc, char** argv) {
          {u"--terminal"_s, u"xfce4-terminal"_s},
          {},
          Outcome::pasted},
-        {u"xterm"_s, terminalWindow, {u"--terminal"_s, u"xterm"_s}, {}, Outcome::pasted, false},
+        {u"xterm"_s, terminalWindow, {u"--terminal"_s, u"xterm"_s}, {}, Outcome::pasted},
+        {u"Firefox ESR textarea"_s,
+         qEnvironmentVariable("TAVREL_CHROMIUM_PAGE"),
+         {u"--browser"_s, u"firefox"_s, u"--kind"_s, u"textarea"_s},
+         {},
+         Outcome::pasted,
+         false},
+        {u"Firefox ESR contenteditable"_s,
+         qEnvironmentVariable("TAVREL_CHROMIUM_PAGE"),
+         {u"--browser"_s, u"firefox"_s, u"--kind"_s, u"contenteditable"_s},
+         {},
+         Outcome::pasted,
+         false},
     };
     DesktopTextInsertion test;
     return QTest::qExec(&test, argc, argv);

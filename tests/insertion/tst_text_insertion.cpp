@@ -34,6 +34,7 @@ struct DelayedWork {
 
 struct Fixture {
     InMemoryPasteboard pasteboard;
+    InMemoryPasteboard primarySelection;
     RecordingSyntheticKeyboard keyboard;
     InMemoryTerminalEmulatorFocus terminal;
     InMemoryAccessibilityDesktop accessibility;
@@ -42,6 +43,7 @@ struct Fixture {
     std::function<void()> duringPause;
     DelayedWork delayed;
     TextInsertion insertion{pasteboard,
+                            primarySelection,
                             keyboard,
                             terminal,
                             accessibility,
@@ -131,20 +133,62 @@ private Q_SLOTS:
     }
 
     void theChordFollowsTheFocusedApplication_data() {
-        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<PasteChord>("focusedChord");
         QTest::addColumn<QString>("chord");
-        QTest::newRow("text field") << false << u"Control-V"_s;
-        QTest::newRow("terminal emulator") << true << u"Control+Shift+V"_s;
+        QTest::newRow("text field") << PasteChord::controlV << u"Control-V"_s;
+        QTest::newRow("terminal emulator") << PasteChord::controlShiftV << u"Control+Shift+V"_s;
+        QTest::newRow("terminal pasting the primary selection")
+            << PasteChord::shiftInsert << u"Shift+Insert"_s;
     }
     void theChordFollowsTheFocusedApplication() {
-        QFETCH(bool, terminal);
+        QFETCH(PasteChord, focusedChord);
         QFETCH(QString, chord);
         Fixture f;
-        f.terminal.terminalFocused = terminal;
+        f.terminal.chord = focusedChord;
         testing::LogCapture logs;
         QVERIFY(f.insertion.pasteText(u"ls -la"_s));
         QCOMPARE(f.keyboard.events, QStringList{chord});
         QVERIFY(logs.contains(u"Pasted with "_s + chord));
+        QCOMPARE(f.pasteboard.text(), u"ls -la"_s);
+    }
+
+    // The primary selection holds the text while the terminal fetches it, then what it held.
+    void shiftInsertLendsThePrimarySelection_data() {
+        QTest::addColumn<bool>("selectedMeanwhile");
+        QTest::newRow("restored") << false;
+        QTest::newRow("the user selected something meanwhile") << true;
+    }
+    void shiftInsertLendsThePrimarySelection() {
+        QFETCH(bool, selectedMeanwhile);
+        Fixture f;
+        f.terminal.chord = PasteChord::shiftInsert;
+        f.primarySelection.contents = {richItem()};
+        testing::LogCapture logs;
+        QVERIFY(f.insertion.pasteText(u"Hello, wörld — 😀"_s));
+        QCOMPARE(f.primarySelection.text(), u"Hello, wörld — 😀"_s);
+        QCOMPARE(f.delayed.delays, QList{TextInsertion::clipboardRestoreDelay});
+        if (selectedMeanwhile)
+            f.primarySelection.copyFromElsewhere(u"selected"_s);
+        f.delayed.runAll();
+        if (selectedMeanwhile) {
+            QCOMPARE(f.primarySelection.text(), u"selected"_s);
+            QVERIFY(!logs.contains(u"Restored primary selection"_s));
+        } else {
+            QCOMPARE(f.primarySelection.contents, QList{richItem()});
+            QVERIFY(logs.contains(u"Restored primary selection (1 items)"_s));
+        }
+        // The clipboard keeps the text, as after any paste.
+        QCOMPARE(f.pasteboard.text(), u"Hello, wörld — 😀"_s);
+    }
+
+    void aRefusedPrimarySelectionSendsNoKeyAndFails() {
+        Fixture f;
+        f.terminal.chord = PasteChord::shiftInsert;
+        f.primarySelection.refusesWrites = true;
+        testing::LogCapture logs;
+        QVERIFY(!f.insertion.pasteText(u"Hello"_s));
+        QVERIFY(f.keyboard.events.isEmpty());
+        QVERIFY(logs.contains(u"Failed to write the primary selection"_s));
     }
 
     void aRefusedWriteSendsNoKeyEvent() {

@@ -100,7 +100,7 @@ AtspiElement::~AtspiElement() {
 AtspiTextSource* AtspiElement::text() {
     if (!m_textLooked) {
         m_textLooked = true;
-        m_text = AtspiTextSource::read(m_accessible);
+        m_text = AtspiTextSource::read(m_accessible, offsetUnit());
     }
     return m_text.get();
 }
@@ -169,6 +169,16 @@ QString AtspiElement::toolkitName() {
 
 bool AtspiElement::isChromium() {
     return toolkitName() == QLatin1String("Chromium");
+}
+
+AtspiTextSource::OffsetUnit AtspiElement::offsetUnit() {
+    // Qt counts offsets in UTF-16 units, as its strings do; Gecko pads its text to match them.
+    const QString toolkit = toolkitName();
+    if (toolkit == QLatin1String("Qt"))
+        return AtspiTextSource::OffsetUnit::utf16;
+    if (toolkit == QLatin1String("Gecko"))
+        return AtspiTextSource::OffsetUnit::geckoPadded;
+    return AtspiTextSource::OffsetUnit::character;
 }
 
 bool AtspiElement::isQt() {
@@ -380,7 +390,7 @@ bool AtspiElement::replaceSelection(const QString& replacement) {
     });
     if (!inserted || !*inserted)
         return false;
-    const gint caret = start + gint(replacement.toUcs4().size());
+    const gint caret = start + gint(source->objectLength(replacement));
     atspiCall([&](GError** error) {
         return atspi_text_set_caret_offset(ATSPI_TEXT(m_accessible), caret, error);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/accessibility_element.h"
+#include "platform/linux/atspi_text_source.h"
 
 #include <QHash>
 #include <QString>
@@ -9,8 +10,6 @@
 #include <optional>
 
 namespace tavrel {
-
-class AtspiTextSource;
 
 // One AT-SPI object seen through the attribute names the rest of Tavrel speaks: role names,
 // "AXValue" and "AXSelectedTextRange" from the Text interface (embedded objects expanded, offsets
@@ -46,6 +45,8 @@ private:
     QString toolkitName();
     bool isChromium();
     bool isQt();
+    // What the offsets of the element's toolkit count.
+    AtspiTextSource::OffsetUnit offsetUnit();
     QList<AccessibilityElement> children();
     AtspiTextSource* text();
     bool replaceSelection(const QString& replacement);

@@ -19,7 +19,19 @@ QString fromUtf8(gchar* text) {
     return result;
 }
 
-std::optional<QString> rawText(AtspiAccessible* accessible) {
+// Drops the U+FEFF that Gecko puts after every character beyond the Basic Multilingual Plane.
+QString withoutGeckoPadding(const QString& padded) {
+    QString text;
+    text.reserve(padded.size());
+    for (qsizetype i = 0; i < padded.size(); ++i) {
+        if (padded.at(i) == QChar(0xFEFF) && i > 0 && padded.at(i - 1).isLowSurrogate())
+            continue;
+        text.append(padded.at(i));
+    }
+    return text;
+}
+
+std::optional<QString> rawText(AtspiAccessible* accessible, AtspiTextSource::OffsetUnit unit) {
     AtspiText* text = ATSPI_TEXT(accessible);
     // GTK 4 answers an end offset of -1 with no text: ask for the counted characters.
     const auto count =
@@ -30,7 +42,8 @@ std::optional<QString> rawText(AtspiAccessible* accessible) {
         [&](GError** error) { return atspi_text_get_text(text, 0, std::max(*count, 0), error); });
     if (!got || !*got)
         return std::nullopt;
-    return fromUtf8(*got);
+    const QString read = fromUtf8(*got);
+    return unit == AtspiTextSource::OffsetUnit::geckoPadded ? withoutGeckoPadding(read) : read;
 }
 
 bool isBlock(AtspiAccessible* accessible) {
@@ -59,11 +72,13 @@ bool isBlock(AtspiAccessible* accessible) {
 // embedded object that holds it.
 class Expansion {
 public:
+    explicit Expansion(AtspiTextSource::OffsetUnit unit) : m_unit(unit) {}
+
     QString text;
     std::optional<qsizetype> caret;
 
     void expand(AtspiAccessible* accessible, int depth, bool followCaret) {
-        const std::optional<QString> raw = rawText(accessible);
+        const std::optional<QString> raw = rawText(accessible, m_unit);
         if (!raw)
             return;
         std::optional<gint> ownCaret;
@@ -73,7 +88,7 @@ public:
             });
         }
         qsizetype character = 0;
-        for (qsizetype i = 0; i < raw->size(); ++character) {
+        for (qsizetype i = 0; i < raw->size();) {
             const bool atCaret = ownCaret && *ownCaret == character;
             if (atCaret && !caret)
                 caret = text.size();
@@ -86,6 +101,7 @@ public:
             else
                 text.append(raw->mid(i, width));
             i += width;
+            character += m_unit == AtspiTextSource::OffsetUnit::character ? 1 : width;
         }
         if (ownCaret && *ownCaret == character && !caret)
             caret = text.size();
@@ -125,20 +141,22 @@ private:
         g_object_unref(child);
     }
 
+    AtspiTextSource::OffsetUnit m_unit;
     int m_objects = 0;
 };
 
 } // namespace
 
-std::unique_ptr<AtspiTextSource> AtspiTextSource::read(AtspiAccessible* accessible) {
+std::unique_ptr<AtspiTextSource> AtspiTextSource::read(AtspiAccessible* accessible,
+                                                       OffsetUnit unit) {
     if (!accessible || !implements(accessible, &atspi_accessible_get_text_iface))
         return nullptr;
-    const std::optional<QString> raw = rawText(accessible);
+    const std::optional<QString> raw = rawText(accessible, unit);
     if (!raw)
         return nullptr;
-    std::unique_ptr<AtspiTextSource> source(new AtspiTextSource(accessible));
+    std::unique_ptr<AtspiTextSource> source(new AtspiTextSource(accessible, unit));
     if (raw->contains(objectReplacement)) {
-        Expansion expansion;
+        Expansion expansion(unit);
         expansion.expand(accessible, 0, true);
         source->m_text = expansion.text;
         source->m_expanded = true;
@@ -147,7 +165,7 @@ std::unique_ptr<AtspiTextSource> AtspiTextSource::read(AtspiAccessible* accessib
         return source;
     }
     source->m_text = *raw;
-    if (raw->size() != raw->toUcs4().size()) {
+    if (unit == OffsetUnit::character && raw->size() != raw->toUcs4().size()) {
         for (qsizetype i = 0; i < raw->size(); ++i) {
             source->m_unitOffsets.append(i);
             if (raw->at(i).isHighSurrogate() && i + 1 < raw->size())
@@ -188,6 +206,10 @@ qsizetype AtspiTextSource::charactersFromUnits(qsizetype units) const {
         return units;
     const auto it = std::lower_bound(m_unitOffsets.begin(), m_unitOffsets.end(), units);
     return it - m_unitOffsets.begin();
+}
+
+qsizetype AtspiTextSource::objectLength(const QString& text) const {
+    return m_unit == OffsetUnit::character ? text.toUcs4().size() : text.size();
 }
 
 std::optional<TextRange> AtspiTextSource::feedDelimited(qsizetype offset) const {

@@ -48,10 +48,10 @@ QClipboard* clipboard() {
 
 } // namespace
 
-QtClipboardPasteboard::QtClipboardPasteboard() {
+QtClipboardPasteboard::QtClipboardPasteboard(QClipboard::Mode mode) : m_mode(mode) {
     if (QClipboard* board = clipboard()) {
-        connect(board, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-            if (mode == QClipboard::Clipboard)
+        connect(board, &QClipboard::changed, this, [this](QClipboard::Mode changed) {
+            if (changed == m_mode)
                 ++m_changeCount;
         });
     }
@@ -59,7 +59,7 @@ QtClipboardPasteboard::QtClipboardPasteboard() {
 
 QList<PasteboardItem> QtClipboardPasteboard::items() {
     QClipboard* board = clipboard();
-    const QMimeData* data = board ? board->mimeData(QClipboard::Clipboard) : nullptr;
+    const QMimeData* data = board ? board->mimeData(m_mode) : nullptr;
     if (!data || data->formats().isEmpty())
         return {};
     PasteboardItem item;
@@ -73,7 +73,7 @@ QList<PasteboardItem> QtClipboardPasteboard::items() {
 
 void QtClipboardPasteboard::clearContents() {
     if (QClipboard* board = clipboard())
-        board->clear(QClipboard::Clipboard);
+        board->clear(m_mode);
 }
 
 bool QtClipboardPasteboard::setString(const QString& text) {
@@ -83,8 +83,8 @@ bool QtClipboardPasteboard::setString(const QString& text) {
     // Qt deletes the data once another client takes the selection.
     QPointer<WrittenText> written = new WrittenText([this] { textRead(); });
     written->setText(text);
-    board->setMimeData(written, QClipboard::Clipboard);
-    const bool taken = board->text(QClipboard::Clipboard) == text;
+    board->setMimeData(written, m_mode);
+    const bool taken = board->text(m_mode) == text;
     if (written)
         written->readBackDone();
     return taken;
@@ -124,7 +124,7 @@ void QtClipboardPasteboard::writeItems(const QList<PasteboardItem>& items) {
                 data->setData(format, bytes);
         }
     }
-    board->setMimeData(data, QClipboard::Clipboard);
+    board->setMimeData(data, m_mode);
 }
 
 } // namespace tavrel

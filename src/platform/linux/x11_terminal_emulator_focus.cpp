@@ -51,12 +51,28 @@ const QSet<QString>& knownTerminalClasses() {
     return classes;
 }
 
+// Their Shift+Insert pastes the primary selection; no key of theirs pastes the clipboard (urxvt's
+// Control+Shift starts its own Unicode entry).
+const QSet<QString>& primaryPastingClasses() {
+    static const QSet<QString> classes{
+        QStringLiteral("xterm"),
+        QStringLiteral("uxterm"),
+        QStringLiteral("urxvt"),
+        QStringLiteral("rxvt"),
+    };
+    return classes;
+}
+
 bool isTerminalEntry(const QString& executableOrWindowClass) {
     const std::optional<DesktopEntry> entry = desktopEntryFor(executableOrWindowClass);
     return entry && entry->categories.contains(QStringLiteral("TerminalEmulator"));
 }
 
 } // namespace
+
+bool X11TerminalEmulatorFocus::isPrimaryPastingClass(const QString& windowClass) {
+    return primaryPastingClasses().contains(windowClass.toLower());
+}
 
 X11TerminalEmulatorFocus::~X11TerminalEmulatorFocus() {
     if (m_connection)
@@ -130,25 +146,29 @@ X11TerminalEmulatorFocus::WindowFacts X11TerminalEmulatorFocus::factsOf(xcb_wind
     return facts;
 }
 
-bool X11TerminalEmulatorFocus::isTerminalFocused() {
+PasteChord X11TerminalEmulatorFocus::pasteChord() {
     if (!ensureConnected())
-        return false;
+        return PasteChord::controlV;
     const xcb_window_t window = focusedWindow();
     if (window == XCB_NONE)
-        return false;
+        return PasteChord::controlV;
     const WindowFacts facts = factsOf(window);
     for (const QString& name : facts.classNames) {
+        if (isPrimaryPastingClass(name))
+            return PasteChord::shiftInsert;
+    }
+    for (const QString& name : facts.classNames) {
         if (isKnownTerminalClass(name))
-            return true;
+            return PasteChord::controlShiftV;
     }
     if (!facts.classNames.isEmpty() && isTerminalEntry(facts.classNames.last()))
-        return true;
+        return PasteChord::controlShiftV;
     if (!facts.processId)
-        return false;
+        return PasteChord::controlV;
     const QString executable =
         QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(*facts.processId)))
             .fileName();
-    return isTerminalEntry(executable);
+    return isTerminalEntry(executable) ? PasteChord::controlShiftV : PasteChord::controlV;
 }
 
 TerminalEmulatorFocus& TerminalEmulatorFocus::system() {

@@ -11,8 +11,9 @@ namespace tavrel {
 
 // A terminal emulator is recognised by the focused window's WM_CLASS (a list of known
 // terminals), or by the desktop entry of its class or of its process's executable carrying the
-// category TerminalEmulator. The focused window is the active one as the window manager names
-// it, else the window with the input focus; its ancestors are searched for the class and the
+// category TerminalEmulator. xterm and rxvt, known by their class, paste the primary selection. The
+// focused window is the active one as the window manager names it, else the window with the input
+// focus; its ancestors are searched for the class and the
 // "_NET_WM_PID".
 class X11TerminalEmulatorFocus final : public TerminalEmulatorFocus {
 public:
@@ -21,10 +22,12 @@ public:
     X11TerminalEmulatorFocus(const X11TerminalEmulatorFocus&) = delete;
     X11TerminalEmulatorFocus& operator=(const X11TerminalEmulatorFocus&) = delete;
 
-    bool isTerminalFocused() override;
+    PasteChord pasteChord() override;
 
     // Whether the class names a terminal emulator Tavrel knows (compared without case).
     static bool isKnownTerminalClass(const QString& windowClass);
+    // Whether it names one that pastes only the primary selection.
+    static bool isPrimaryPastingClass(const QString& windowClass);
 
 private:
     struct WindowFacts {

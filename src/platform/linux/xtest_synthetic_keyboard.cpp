@@ -128,21 +128,23 @@ bool XTestSyntheticKeyboard::postPasteChord(PasteChord chord) {
     if (!ensureConnected())
         return false;
     const XkbKeyboardMap map(m_display);
-    const auto control = map.keyCarrying(XK_Control_L);
-    const auto shift = map.keyCarrying(XK_Shift_L);
-    const auto v = map.keyCarrying(XK_v);
-    const bool shifted = chord == PasteChord::controlShiftV;
-    if (!control || !v || (shifted && !shift))
+    const bool insert = chord == PasteChord::shiftInsert;
+    const auto control = insert ? std::nullopt : map.keyCarrying(XK_Control_L);
+    const auto shift = chord == PasteChord::controlV ? std::nullopt : map.keyCarrying(XK_Shift_L);
+    const auto key = map.keyCarrying(insert ? XK_Insert : XK_v);
+    if (!key || (!insert && !control) || (chord != PasteChord::controlV && !shift))
         return false;
     waitForModifierRelease();
-    sendKey(*control, true);
-    if (shifted)
+    if (control)
+        sendKey(*control, true);
+    if (shift)
         sendKey(*shift, true);
-    sendKey(*v, true);
-    sendKey(*v, false);
-    if (shifted)
+    sendKey(*key, true);
+    sendKey(*key, false);
+    if (shift)
         sendKey(*shift, false);
-    sendKey(*control, false);
+    if (control)
+        sendKey(*control, false);
     XSync(m_display, False);
     return true;
 }

@@ -6,9 +6,9 @@ namespace tavrel {
 
 class InMemoryTerminalEmulatorFocus final : public TerminalEmulatorFocus {
 public:
-    bool isTerminalFocused() override { return terminalFocused; }
+    PasteChord pasteChord() override { return chord; }
 
-    bool terminalFocused = false;
+    PasteChord chord = PasteChord::controlV;
 };
 
 } // namespace tavrel
