@@ -55,6 +55,8 @@ struct FieldProgram {
     // Whether the cases beyond the insertion methods run against it too (a slow browser runs
     // only the methods, to keep the run short).
     bool inEveryCase = true;
+    // Whether the accessibility layer shows its text (else a paste goes in unadapted).
+    bool accessibleText = true;
 
     Outcome outcome(const QString& method) const {
         return method == u"accessibilityInsert"_s ? accessibilityInsert : Outcome::exact;
@@ -380,10 +382,19 @@ private Q_SLOTS:
         SettingsStore::standard().setValue(u"experimental.smartPasteFormatting"_s, true);
         SettingsStore::standard().setValue(u"advanced.textInsertionMethod"_s, u"paste"_s);
         QVERIFY(service->paste(u"Hello again"_s));
-        QVERIFY2(window.waitForText(u"Hello world hello again"_s), qPrintable(window.text()));
-        // The history is written once the field has fetched the text.
-        QTRY_COMPARE(ContextPasteHistory::standard().apps().size(), 1);
-        QCOMPARE(ContextPasteHistory::standard().apps().first().goodPastes, 1);
+        const bool readable = fieldProgram(field).accessibleText;
+        const QString expected =
+            readable ? u"Hello world hello again"_s : u"Hello worldHello again"_s;
+        QVERIFY2(window.waitForText(expected), qPrintable(window.text()));
+        if (readable) {
+            // The history is written once the field has fetched the text.
+            QTRY_COMPARE(ContextPasteHistory::standard().apps().size(), 1);
+            QCOMPARE(ContextPasteHistory::standard().apps().first().goodPastes, 1);
+        } else {
+            // No focused element: nothing is recorded, also once the deferred write is due.
+            QTest::qWait(500);
+            QCOMPARE(ContextPasteHistory::standard().apps().size(), 0);
+        }
     }
 
     // More characters absent from the keymap than it has spare key codes: they are recycled.
@@ -550,7 +561,13 @@ int main(int argc, char** argv) {
          {u"--terminal"_s, u"xfce4-terminal"_s},
          {},
          Outcome::pasted},
-        {u"xterm"_s, terminalWindow, {u"--terminal"_s, u"xterm"_s}, {}, Outcome::pasted},
+        {u"xterm"_s,
+         terminalWindow,
+         {u"--terminal"_s, u"xterm"_s},
+         {},
+         Outcome::pasted,
+         true,
+         false},
         {u"Firefox ESR textarea"_s,
          qEnvironmentVariable("TAVREL_CHROMIUM_PAGE"),
          {u"--browser"_s, u"firefox"_s, u"--kind"_s, u"textarea"_s},
