@@ -2,11 +2,14 @@
 """The real tavrel on a desktop: a second start hands its URLs to the running one and exits."""
 
 import os
-import resource
-import socket
 import subprocess
 import sys
 import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+
+from instance_socket_flood import desktop_descriptor_limit, hold_connections  # noqa: E402
 
 TAVREL = sys.argv[1]
 
@@ -29,28 +32,6 @@ def settings_window_shown():
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Settings$"],
                            capture_output=True, text=True)
     return found.returncode == 0 and found.stdout.strip() != ""
-
-
-def desktop_descriptor_limit():
-    # A desktop session's usual limit: the flood below would exhaust it.
-    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-    resource.setrlimit(resource.RLIMIT_NOFILE, (min(1024, hard), hard))
-
-
-def hold_connections(count):
-    """Connections of another process of the user, held open; each waits until it is taken."""
-    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-    path = os.path.join(os.environ["XDG_RUNTIME_DIR"], "tavrel-instance")
-    held = []
-    for _ in range(count):
-        connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        try:
-            connection.connect(path)
-        except OSError:
-            pass
-        held.append(connection)
-    return held
 
 
 def second_start_hands_over(arguments, expected, log_text):

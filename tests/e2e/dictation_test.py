@@ -6,7 +6,7 @@ reports and the provider imitation's.
   dictation_test.py <tavrel> <case>
 
 Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Cases: toggle, hold, escape,
-mistral, retry, unauthorized, chord_in_shortcut.
+mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket.
 """
 
 import os
@@ -19,6 +19,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from road import CheckFailed, Road, require, speech_pcm  # noqa: E402
+# After road, which puts tests/desktop on the path.
+from instance_socket_flood import desktop_descriptor_limit, hold_connections  # noqa: E402
 
 BEFORE = "Hello world."
 SPOKEN = "Thanks for the update, see you at the sync."
@@ -89,6 +91,24 @@ def case_toggle(tavrel, provider="elevenlabs", dictate=dictate_with_toggle):
             require(answer["chunked"] and first_bytes and first_bytes[0] < stopped,
                     "the audio was not streamed while speaking")
         check_inserted(road, field)
+
+
+def case_flooded_instance_socket(tavrel):
+    """2,000 connections held open on the single-instance socket leave tavrel, under a desktop
+    session's descriptor limit, able to record, upload and insert."""
+    pcm = speech_pcm(SPOKEN)
+    with Road(tavrel, "elevenlabs", TRANSCRIPT, snippets=SNIPPETS,
+              preexec_fn=desktop_descriptor_limit) as road:
+        held = hold_connections(2000)
+        try:
+            field = road.open_field(BEFORE)
+            dictate_with_toggle(road, pcm)
+            check_request(road.imitation.wait_answer(TRANSCRIPTION_PATHS["elevenlabs"]),
+                          "elevenlabs")
+            check_inserted(road, field)
+        finally:
+            for connection in held:
+                connection.close()
 
 
 def case_mistral(tavrel):
@@ -186,6 +206,7 @@ CASES = {
     "retry": case_retry,
     "unauthorized": case_unauthorized,
     "chord_in_shortcut": case_chord_in_shortcut,
+    "flooded_instance_socket": case_flooded_instance_socket,
 }
 
 

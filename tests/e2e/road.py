@@ -179,7 +179,7 @@ class Imitation(JsonLines):
 class Tavrel:
     """The real binary, its output kept in a log file that waits read."""
 
-    def __init__(self, program, log_path, extra_environment=None):
+    def __init__(self, program, log_path, extra_environment=None, preexec_fn=None):
         self.log_path = log_path
         environment = dict(os.environ)
         # Without the switch the real program runs; its log lines are what the test reads.
@@ -187,7 +187,7 @@ class Tavrel:
         environment.update(extra_environment or {})
         with open(log_path, "w") as log:
             self.process = subprocess.Popen([program], stdout=log, stderr=subprocess.STDOUT,
-                                            env=environment)
+                                            env=environment, preexec_fn=preexec_fn)
 
     def log_text(self):
         with open(self.log_path, errors="replace") as log:
@@ -221,10 +221,11 @@ class Road:
 
     provider: "elevenlabs" or "mistral"; answers: statuses the imitation gives the coming
     transcription requests before 200s; key: the stored key (the imitation's own by default);
-    snippets: (trigger, replacement) pairs; environment: variables added to tavrel's own."""
+    snippets: (trigger, replacement) pairs; environment: variables added to tavrel's own;
+    preexec_fn: run in tavrel's process before it starts (e.g. to set its limits)."""
 
     def __init__(self, tavrel, provider, transcript, answers=(), key=None, snippets=(),
-                 environment=None):
+                 environment=None, preexec_fn=None):
         self.scratch = os.environ["TAVREL_DESKTOP_TMP"]
         self.provider = provider
         self.fields = []
@@ -233,7 +234,7 @@ class Road:
         prepare_session.prepare(provider, key if key is not None else KEYS[provider], snippets)
         try:
             self.imitation = Imitation(transcript, answers, self.path("imitation.log"))
-            self.tavrel = Tavrel(tavrel, self.path("tavrel.log"), environment)
+            self.tavrel = Tavrel(tavrel, self.path("tavrel.log"), environment, preexec_fn)
             # No tray on a bare X server: the settings window comes up; once it has, it no
             # longer competes for the focus, and the shortcuts have long been grabbed.
             wait_until(settings_window_shown, "tavrel's settings window")
