@@ -101,7 +101,8 @@ class JsonLines:
         except queue.Empty:
             raise CheckFailed(f"{self.name}: nothing arrived within {seconds:.1f} s") from None
         if line is None:
-            raise CheckFailed(f"{self.name} ended (exit {self.process.wait()})")
+            raise CheckFailed(f"{self.name} ended (exit {self.process.wait()}); "
+                              f"its last words: {self.last_words()!r}")
         self.seen.append(line)
         return line
 
@@ -135,13 +136,34 @@ class JsonLines:
         stop_process(self.process)
         self.log.close()
 
+    def last_words(self, characters=2000):
+        """The end of what the child wrote on standard error."""
+        self.log.flush()
+        with open(self.log.name, errors="replace") as log:
+            return log.read()[-characters:].strip()
+
 
 class Field(JsonLines):
-    """The GTK text window fixture; its reports are the truth about its text."""
+    """The GTK text window fixture; its reports are the truth about its text.
+
+    A window that ends before it is ready (on a busy machine: a thread or a pipe it could not
+    get as it started) is started again: the fixture is the test's instrument, not its
+    subject. What it said as it ended goes to standard error."""
+
+    STARTS = 3
 
     def __init__(self, text, log_path):
-        super().__init__("field", [TEXT_WINDOW, "--text", text], log_path)
-        ready = self.next()
+        for start in range(1, self.STARTS + 1):
+            super().__init__("field", [TEXT_WINDOW, "--text", text], log_path)
+            try:
+                ready = self.next()
+                break
+            except CheckFailed as failure:
+                if self.process.poll() is None or start == self.STARTS:
+                    raise
+                print(f"start {start} of the text window failed, starting it again: {failure}",
+                      file=sys.stderr, flush=True)
+                self.stop()
         require(ready.get("event") == "ready" and ready.get("focused"),
                 f"the text window did not get the focus: {ready}")
         self.text = ready["text"]
