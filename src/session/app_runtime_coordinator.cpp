@@ -37,6 +37,14 @@ AppRuntimeCoordinator::AppRuntimeCoordinator(Shortcuts& shortcuts, IndicatorPres
 AppRuntimeCoordinator::~AppRuntimeCoordinator() {
     m_self.reset();
     m_shortcutCaptureObserver.reset();
+    // A task left waiting for an answer or a timer that never comes would never end, and its
+    // frame would never be freed.
+    if (m_pendingTranscription)
+        m_pendingTranscription->cancel();
+    if (m_processingTask)
+        m_processingTask->cancel();
+    for (const auto& replaced : m_replacedProcessingTasks)
+        replaced.cancel();
 }
 
 void AppRuntimeCoordinator::start() {

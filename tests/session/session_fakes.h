@@ -27,6 +27,11 @@ inline void settle() {
         QCoreApplication::processEvents();
 }
 
+// Lets the resumptions queued while its owner's later members were destroyed run.
+struct SettledOnDestruction {
+    ~SettledOnDestruction() { settle(); }
+};
+
 // A provider's answer with an HTTP status, as the transcription entry reports it.
 inline std::exception_ptr providerFailure(int status, std::optional<QString> message = {}) {
     return std::make_exception_ptr(

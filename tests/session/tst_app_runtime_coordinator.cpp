@@ -83,6 +83,8 @@ struct Fixture {
     std::unique_ptr<SettingsStore> defaults = SettingsStore::inMemory();
     InMemoryGlobalKeyboard keyboard;
     Shortcuts shortcuts{*defaults};
+    // Destroyed right after the coordinator: the tasks it cancels end while the fakes exist.
+    SettledOnDestruction settledAfterCoordinator;
     AppRuntimeCoordinator coordinator{shortcuts, indicator,   paste, recorder,
                                       cues,      transcriber, clock, keyboard};
 
