@@ -14,6 +14,7 @@ AudioRecordingService::AudioRecordingService(AudioHardware& hardware, Clock& clo
     : m_hardware(hardware), m_clock(clock) {}
 
 AudioRecordingService::~AudioRecordingService() {
+    m_delays.request_stop();
     if (m_captureSession)
         m_captureSession->finish(std::make_exception_ptr(CancellationError()));
     teardownCapture();
@@ -132,11 +133,11 @@ void AudioRecordingService::setInputReady(bool ready) {
 
 void AudioRecordingService::after(Clock::Duration delay, std::function<void()> action) {
     Clock& clock = m_clock;
-    spawnMain(
-        [&clock, delay, action = std::move(action)](std::stop_token token) -> QCoro::Task<void> {
-            co_await clock.sleep(delay, token);
-            action();
-        });
+    spawnMain([&clock, delay, stop = m_delays.get_token(),
+               action = std::move(action)](std::stop_token) -> QCoro::Task<void> {
+        co_await clock.sleep(delay, stop);
+        action();
+    });
 }
 
 void AudioRecordingService::scheduleStopFallback(

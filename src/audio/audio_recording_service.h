@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stop_token>
 
 namespace tavrel {
 
@@ -66,6 +67,8 @@ private:
     bool m_isInputReady = false;
     // Callbacks posted from the capture queue and timers hold this weakly.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+    // Stops the delayed actions' waits when the service goes, so none waits forever.
+    std::stop_source m_delays;
 };
 
 } // namespace tavrel
