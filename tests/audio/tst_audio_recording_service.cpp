@@ -31,6 +31,7 @@ QString errorTextOf(const std::function<void()>& action) {
 struct Rig {
     ManualClock clock;
     MemoryAudioHardware hardware;
+    SettledOnDestruction settledAfterService;
     AudioRecordingService service{hardware, clock};
     QList<float> levels;
     QList<bool> readiness;

@@ -9,6 +9,7 @@
 #include "session/ports/dictation_transcribing.h"
 #include "session/ports/indicator_presenting.h"
 #include "session/ports/pasting_at_cursor.h"
+#include "support/await.h"
 #include "transcription/transcription_entry.h"
 
 #include <QCoreApplication>
@@ -26,11 +27,6 @@ inline void settle() {
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents();
 }
-
-// Lets the resumptions queued while its owner's later members were destroyed run.
-struct SettledOnDestruction {
-    ~SettledOnDestruction() { settle(); }
-};
 
 // A provider's answer with an HTTP status, as the transcription entry reports it.
 inline std::exception_ptr providerFailure(int status, std::optional<QString> message = {}) {

@@ -22,6 +22,8 @@ struct Fixture {
     FakePaste paste;
     FakeCues cues;
     FakeTranscriber transcriber;
+    // Destroyed right after the store: its cancelled expiry ends while the clock exists.
+    SettledOnDestruction settledAfterStore;
     LastRecordingStore lastRecording{clock};
     int deactivations = 0;
     ProcessingFlowHandler flow{

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QEventLoop>
 #include <QTimer>
@@ -46,5 +47,15 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seco
     if constexpr (!std::is_void_v<T>)
         return std::move(*value);
 }
+
+// Runs the main loop's queued work when destroyed. Declared just before an object among a
+// fixture's members, it lets the tasks that object cancels as it goes end (their resumptions are
+// queued) while the members declared before it still exist.
+struct SettledOnDestruction {
+    ~SettledOnDestruction() {
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
+    }
+};
 
 } // namespace tavrel::testing
