@@ -67,6 +67,10 @@ AuthManager::AuthManager(SettingsStore& userDefaults, HttpClient& urlSession, Cl
       })),
       m_tokenStore{tokenKey, Keychain()} {}
 
+AuthManager::~AuthManager() {
+    m_accountLoading.request_stop();
+}
+
 AuthManager& AuthManager::shared() {
     static auto* manager = new AuthManager(SettingsStore::standard(), HttpClient::shared());
     return *manager;
@@ -158,12 +162,14 @@ void AuthManager::saveAuthToken(const QString& token) {
 
 void AuthManager::loadAccountAfterSignIn() {
     QPointer<AuthManager> weak(this);
-    spawnMain([weak](std::stop_token) -> QCoro::Task<void> {
+    spawnMain([weak, stop = m_accountLoading.get_token()](std::stop_token) -> QCoro::Task<void> {
         if (!weak)
             co_return;
         try {
-            co_await weak->refreshAccountDetails();
+            co_await weak->refreshAccountDetails(stop);
             log.info(QStringLiteral("Loaded account details after sign-in"));
+        } catch (const CancellationError&) {
+            // The manager went away meanwhile.
         } catch (const Error& error) {
             log.error(QStringLiteral("Failed loading account details after sign-in: %1")
                           .arg(error.userFacingDescription().isEmpty()

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 namespace tavrel {
 
@@ -28,6 +29,7 @@ public:
     // baseAddress: the back end in force; by default the current environment's base address.
     AuthManager(SettingsStore& userDefaults, HttpClient& urlSession, Clock& clock = Clock::system(),
                 BaseAddress baseAddress = {}, QObject* parent = nullptr);
+    ~AuthManager() override;
 
     static AuthManager& shared();
 
@@ -58,6 +60,9 @@ private:
     std::optional<Clock::Instant> m_signInStartedAt;
     // Bumped by sign-out: a profile that arrives for an older account is dropped.
     quint64 m_accountGeneration = 0;
+    // Stops the account loading started after a sign-in when this manager goes: it would
+    // otherwise resume on a destroyed manager after its retry pause.
+    std::stop_source m_accountLoading;
 };
 
 } // namespace tavrel

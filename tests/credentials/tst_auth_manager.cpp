@@ -35,6 +35,9 @@ struct Fixture {
     ImitationServer server;
     std::unique_ptr<SettingsStore> defaults = SettingsStore::inMemory();
     ManualClock clock;
+    // Destroyed right after the manager: the account loading it stops ends while the clock
+    // exists.
+    SettledOnDestruction settledAfterManager;
     AuthManager auth{*defaults, HttpClient::shared(), clock, [this] { return server.url(); }};
 };
 
