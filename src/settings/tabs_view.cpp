@@ -125,7 +125,7 @@ void TabsView::selectTab(Tabs tab) {
     m_rows.at(tab)->setChecked(true);
     m_title->setText(title(tab));
     QWidget* fresh = makeTabView(tab, m_environment, m_tabView->parentWidget());
-    m_detailStack->replaceWidget(m_tabView, fresh);
+    delete m_detailStack->replaceWidget(m_tabView, fresh);
     // The old view may be the sender of the click that got here.
     m_tabView->hide();
     m_tabView->deleteLater();

@@ -106,11 +106,13 @@ private Q_SLOTS:
     void lineWalkKeepsEarlierLinesWhenTheCursorLineFails() {
         auto element = textElement(u"abc\ndef\ngh"_s, 10);
         const TextMarker cursor{element->handle(), 10};
+        // Only the offset is kept: the marker holds the element, which would then hold itself.
         element->setParameterizedAttribute(
             u"AXStringForTextMarkerRange"_s,
-            [document = element->document(), cursor](const AccessibilityValue& value) {
+            [document = element->document(),
+             cursorOffset = cursor.offset](const AccessibilityValue& value) {
                 const auto range = value.as<TextMarkerRange>();
-                if (!range || range->end == cursor)
+                if (!range || range->end.offset == cursorOffset)
                     return AccessibilityValue();
                 return AccessibilityValue(document->string().mid(
                     range->start.offset, range->end.offset - range->start.offset));

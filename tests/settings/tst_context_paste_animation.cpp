@@ -1,5 +1,6 @@
 #include "settings/context_paste_animation.h"
 #include "settings/context_paste_animation_cycle.h"
+#include "support/await.h"
 #include "support/platform/in_memory_motion_preference.h"
 #include "support/platform/manual_clock.h"
 
@@ -39,6 +40,9 @@ class TestContextPasteAnimation : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The animations that a test's objects cancelled as they went end before the next test.
+    void cleanup() { testing::settleQueuedWork(); }
+
     void steps_data() {
         QTest::addColumn<int>("elapsedMs");
         QTest::addColumn<int>("example");

@@ -12,6 +12,7 @@
 #include "settings/symbols.h"
 #include "settings/text_insertion_tab_view.h"
 #include "settings_fixture.h"
+#include "support/await.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,6 +74,9 @@ class TestTextInsertionTab : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The animations that a test's objects cancelled as they went end before the next test.
+    void cleanup() { testing::settleQueuedWork(); }
+
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void toggleFollowsAndWritesSmartPaste() {

@@ -48,14 +48,18 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seco
         return std::move(*value);
 }
 
+// Runs the main loop's queued work, such as the resumptions of tasks cancelled as their owner
+// went, so that none is left suspended when the test ends.
+inline void settleQueuedWork() {
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+}
+
 // Runs the main loop's queued work when destroyed. Declared just before an object among a
 // fixture's members, it lets the tasks that object cancels as it goes end (their resumptions are
 // queued) while the members declared before it still exist.
 struct SettledOnDestruction {
-    ~SettledOnDestruction() {
-        for (int i = 0; i < 50; ++i)
-            QCoreApplication::processEvents();
-    }
+    ~SettledOnDestruction() { settleQueuedWork(); }
 };
 
 } // namespace tavrel::testing
