@@ -36,8 +36,8 @@ QColor centre(const QImage& image) {
 
 } // namespace
 
-// Icons found through real desktop entries and icon theme folders, laid out as the freedesktop
-// specifications say, in a private data folder.
+// Icons found through real desktop entries and icon theme folders, laid out as desktops lay them
+// out, in a private data folder.
 class TestDesktopEntryIcons : public QObject {
     Q_OBJECT
 
