@@ -406,16 +406,12 @@ private Q_SLOTS:
         QVERIFY(!view->model().isLive());
     }
 
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void screenshots_data() { addPaletteRows(); }
 
     void screenshots() {
         QFETCH(bool, dark);
         useDarkPalette(dark);
-        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        const QString suffix = paletteSuffix(dark);
         auto* model =
             new PasteContextInspectorModel(AccessibilityPermissionService(trust), desktop,
                                            applications, pasteboard, fileBrowser, folder(), ownPid);

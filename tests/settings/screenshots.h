@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QStyle>
+#include <QTest>
 #include <QWidget>
 
 // Pictures of the settings views for a reviewer, in either palette, saved under the folder the
@@ -31,6 +32,18 @@ inline QPalette darkPalette() {
 
 inline void useDarkPalette(bool dark) {
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+}
+
+// The data of a screenshot test taken once in each palette: a "dark" column, light then dark.
+inline void addPaletteRows() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The end of a screenshot's name for its palette.
+inline QString paletteSuffix(bool dark) {
+    return dark ? QStringLiteral("-dark") : QStringLiteral("-light");
 }
 
 // Grabs the widget and saves it as <name>.png; a null image when it could not be saved.

@@ -337,11 +337,7 @@ private Q_SLOTS:
     }
 
     // Pictures for a reviewer: every card shown, idle and while a row records.
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void screenshots_data() { testing::addPaletteRows(); }
 
     void screenshots() {
         QFETCH(bool, dark);
@@ -358,7 +354,7 @@ private Q_SLOTS:
         GeneralTabView tab(f.environment);
         tab.resize(560, 640);
         tab.show();
-        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        const QString suffix = testing::paletteSuffix(dark);
         const QImage idle = testing::saveScreenshot(tab, QStringLiteral("general") + suffix);
         QCOMPARE(QColor(idle.pixel(3, idle.height() - 3)).lightnessF() < 0.3, dark);
         tab.findChild<QAbstractButton*>("shortcutKeys.shortcut.holdToSpeak")->click();

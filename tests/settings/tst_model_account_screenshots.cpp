@@ -33,15 +33,11 @@ private:
 private Q_SLOTS:
     void init() { Keychain().deleteAll(); }
 
-    void states_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void states_data() { addPaletteRows(); }
 
     void states() {
         QFETCH(bool, dark);
-        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        const QString suffix = paletteSuffix(dark);
         useDarkPalette(dark);
 
         SettingsFixture f(true, true);

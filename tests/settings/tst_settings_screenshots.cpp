@@ -36,15 +36,11 @@ class TestSettingsScreenshots : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void states_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void states_data() { addPaletteRows(); }
 
     void states() {
         QFETCH(bool, dark);
-        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        const QString suffix = paletteSuffix(dark);
         useDarkPalette(dark);
 
         SettingsFixture f(true, false);

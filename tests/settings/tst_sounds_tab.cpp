@@ -228,11 +228,7 @@ private Q_SLOTS:
                  QStringLiteral("None | Pure | Duet | Bell | Warm"));
     }
 
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void screenshots_data() { addPaletteRows(); }
 
     void screenshots() {
         QFETCH(bool, dark);
@@ -240,9 +236,7 @@ private Q_SLOTS:
         ShownTab t(QStringLiteral("bell"));
         t.tab->resize(680, 560);
         rowOf(*t.tab, SoundEffectKind::pure)->setFocus();
-        const QImage image =
-            saveScreenshot(*t.tab, QStringLiteral("sounds") +
-                                       (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+        const QImage image = saveScreenshot(*t.tab, QStringLiteral("sounds") + paletteSuffix(dark));
         QVERIFY(!image.isNull());
         QCOMPARE(QColor(image.pixel(4, image.height() - 4)).lightnessF() < 0.3, dark);
         useDarkPalette(false);
