@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <future>
 #include <sys/resource.h>
 
 using namespace tavrel;
@@ -31,6 +32,16 @@ for _ in range(int(sys.argv[2])):
 print("holding", flush=True)
 sys.stdin.read()
 )";
+
+// Runs fn on another thread, as a second start would from its own process, while this thread's
+// loop goes on accepting: a connect made from the loop's own thread would wait on a queue that
+// nobody empties.
+template <typename Fn> bool fromAnotherThread(Fn fn) {
+    auto result = std::async(std::launch::async, std::move(fn));
+    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return result.get();
+}
 
 } // namespace
 
@@ -102,13 +113,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((said += flood.readAllStandardOutput()).contains("holding"),
                                  60000);
 
-        QVERIFY(!SingleInstance(path).listen());
-        QVERIFY(SingleInstance(path).handOver({}));
+        QVERIFY(!fromAnotherThread([path] { return SingleInstance(path).listen(); }));
+        QVERIFY(fromAnotherThread([path] { return SingleInstance(path).handOver({}); }));
         QTRY_COMPARE(reopened.count(), 1);
         flood.closeWriteChannel();
         QVERIFY(flood.waitForFinished(10000));
         QVERIFY(QFileInfo::exists(path));
-        QVERIFY(SingleInstance(path).handOver({}));
+        QVERIFY(fromAnotherThread([path] { return SingleInstance(path).handOver({}); }));
         QTRY_COMPARE(reopened.count(), 2);
     }
 

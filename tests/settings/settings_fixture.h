@@ -9,6 +9,7 @@
 #include "settings/app_configuration_model.h"
 #include "settings/settings_environment.h"
 #include "shortcuts/shortcuts.h"
+#include "support/await.h"
 #include "support/imitation_server.h"
 #include "support/platform/in_memory_accessibility_trust.h"
 #include "support/platform/in_memory_application_icons.h"
@@ -57,6 +58,8 @@ struct SettingsFixture {
     InMemoryAccessibilityTrust trust;
     std::unique_ptr<AppConfigurationModel> model;
     ImitationServer server;
+    // Destroyed just after the client: the requests it aborts as it goes end here.
+    SettledOnDestruction settledAfterClient;
     CurlHttpClient client;
     APIKeyHealth keyHealth{client, {.elevenLabs = server.url(), .mistral = server.url()}};
     Shortcuts shortcuts{*defaults};
@@ -86,6 +89,9 @@ struct SettingsFixture {
         .cuePreviews = cuePreviews,
         .localModelStore = [this]() -> SqliteDatabase& { return *modelStore; },
         .applicationIcons = &applicationIcons};
+    // Destroyed first: the tasks a test's window cancels as it goes end here, while the services
+    // they use still exist (their resumptions are queued).
+    SettledOnDestruction settledBeforeServices;
 };
 
 } // namespace tavrel::testing
