@@ -66,7 +66,8 @@ private:
         HttpRequest request;
         request.url = url;
         try {
-            testing::await(client.send(request));
+            // Loading the system's certificate store is slow under sanitizers on a busy machine.
+            testing::await(client.send(request), std::chrono::seconds(90));
         } catch (const NetworkError& error) {
             return error.code();
         }
