@@ -129,22 +129,28 @@ bool XTestSyntheticKeyboard::postPasteChord(PasteChord chord) {
         return false;
     const XkbKeyboardMap map(m_display);
     const bool insert = chord == PasteChord::shiftInsert;
-    const auto control = insert ? std::nullopt : map.keyCarrying(XK_Control_L);
-    const auto shift = chord == PasteChord::controlV ? std::nullopt : map.keyCarrying(XK_Shift_L);
-    const auto key = map.keyCarrying(insert ? XK_Insert : XK_v);
-    if (!key || (!insert && !control) || (chord != PasteChord::controlV && !shift))
+    QList<unsigned long> modifierKeysyms;
+    if (!insert)
+        modifierKeysyms << XK_Control_L;
+    if (chord != PasteChord::controlV)
+        modifierKeysyms << XK_Shift_L;
+    QList<quint8> modifiers;
+    for (const unsigned long keysym : std::as_const(modifierKeysyms)) {
+        const std::optional<quint8> modifier = map.keyCarrying(keysym);
+        if (!modifier)
+            return false;
+        modifiers << *modifier;
+    }
+    const std::optional<quint8> key = map.keyCarrying(insert ? XK_Insert : XK_v);
+    if (!key)
         return false;
     waitForModifierRelease();
-    if (control)
-        sendKey(*control, true);
-    if (shift)
-        sendKey(*shift, true);
+    for (const quint8 modifier : std::as_const(modifiers))
+        sendKey(modifier, true);
     sendKey(*key, true);
     sendKey(*key, false);
-    if (shift)
-        sendKey(*shift, false);
-    if (control)
-        sendKey(*control, false);
+    for (auto modifier = modifiers.crbegin(); modifier != modifiers.crend(); ++modifier)
+        sendKey(*modifier, false);
     XSync(m_display, False);
     return true;
 }
