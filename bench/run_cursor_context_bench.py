@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Runs a cursor-context benchmark in a GTK text view of 10,000 lines and in a Chromium
-textarea of 100,000 characters, the cursor at the end of each: one read as a paste makes it
-(bench_cursor_context) or one inspector capture (bench_inspector_capture). Run it through the
-desktop harness:
+"""Runs a cursor-context benchmark in a GTK text view of 10,000 lines, in a Chromium textarea of
+100,000 characters and in Chromium contenteditables of 1,000 and 10,000 paragraphs, the cursor
+at the end of each: one read as a paste makes it (bench_cursor_context) or one inspector capture
+(bench_inspector_capture). Run it through the desktop harness:
 
   tests/desktop/harness.sh -- bench/run_cursor_context_bench.py build/bench/bench_cursor_context [RUNS]
   tests/desktop/harness.sh -- bench/run_cursor_context_bench.py build/bench/bench_inspector_capture 10
@@ -12,6 +12,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "..", "tests", "desktop", "fixtures")
@@ -35,6 +36,11 @@ def prose(length):
             total += len(lines[-1]) + 1
             line = []
     return "\n".join(lines)[:length]
+
+
+def paragraphs(count):
+    return "\n".join(f"Paragraph {number} says what a paragraph of a letter says."
+                     for number in range(1, count + 1))
 
 
 def measure(bench, runs, label, command):
@@ -66,6 +72,13 @@ def main():
     status |= measure(bench, runs, "Chromium textarea",
                       ["/usr/bin/python3", os.path.join(FIXTURES, "chromium_page.py"),
                        "--kind", "textarea", "--text", prose(100000)])
+    for count in (1000, 10000):
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt") as text:
+            text.write(paragraphs(count))
+            text.flush()
+            status |= measure(bench, runs, f"Chromium contenteditable of {count:,} paragraphs",
+                              ["/usr/bin/python3", os.path.join(FIXTURES, "chromium_page.py"),
+                               "--kind", "contenteditable", "--text-file", text.name])
     return status
 
 

@@ -112,8 +112,7 @@ ElementFacts elementFacts(const AccessibilityElement& element) {
     const QStringList classes =
         stringArrayAttribute(element, QStringLiteral("AXDOMClassList")).value_or(QStringList());
     facts.domClasses = QSet<QString>(classes.begin(), classes.end());
-    const auto children = elementArrayAttribute(element, QStringLiteral("AXChildren"));
-    facts.hasChildren = children && !children->isEmpty();
+    facts.hasChildren = element.attributeValueCount(QStringLiteral("AXChildren")).value_or(0) > 0;
     return facts;
 }
 

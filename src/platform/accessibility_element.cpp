@@ -25,6 +25,12 @@ AccessibilityValue AccessibilityElement::attributeValue(const QString& name) con
     return m_node->attributeValue(name);
 }
 
+std::optional<qint64> AccessibilityElement::attributeValueCount(const QString& name) const {
+    if (!m_node || AccessibilityReadDeadline::isExpired())
+        return std::nullopt;
+    return m_node->attributeValueCount(name);
+}
+
 AccessibilityValue
 AccessibilityElement::parameterizedAttributeValue(const QString& name,
                                                   const AccessibilityValue& parameter) const {
@@ -71,6 +77,15 @@ bool AccessibilityElement::operator==(const AccessibilityElement& other) const {
     if (!m_node || !other.m_node)
         return !m_node && !other.m_node;
     return m_node == other.m_node || m_node->isSameNode(*other.m_node);
+}
+
+std::optional<qint64> AccessibilityNode::attributeValueCount(const QString& name) {
+    const AccessibilityValue value = attributeValue(name);
+    if (const auto elements = value.as<QList<AccessibilityElement>>())
+        return elements->size();
+    if (const auto strings = value.as<QStringList>())
+        return strings->size();
+    return std::nullopt;
 }
 
 std::optional<TextMarkerRange> textMarkerRangeCreate(const TextMarker& start,

@@ -41,6 +41,8 @@ public:
 
     // An empty value on any failure.
     AccessibilityValue attributeValue(const QString& name) const;
+    // How many values an array attribute holds, without reading them.
+    std::optional<qint64> attributeValueCount(const QString& name) const;
     AccessibilityValue parameterizedAttributeValue(const QString& name,
                                                    const AccessibilityValue& parameter) const;
     // The value, or why there is none.
@@ -119,6 +121,9 @@ public:
     virtual QSet<QString> attributeNames() = 0;
     virtual QSet<QString> parameterizedAttributeNames() = 0;
     virtual AccessibilityValue attributeValue(const QString& name) = 0;
+    // By default the array is read and counted; a backend that can count without reading the
+    // values (thousands of children) says so.
+    virtual std::optional<qint64> attributeValueCount(const QString& name);
     virtual AccessibilityValue parameterizedAttributeValue(const QString& name,
                                                            const AccessibilityValue& parameter) = 0;
     virtual bool setAttributeValue(const QString& name, const AccessibilityValue& value) = 0;

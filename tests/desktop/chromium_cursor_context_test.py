@@ -29,6 +29,9 @@ def paragraph_before_caret(ready):
     return before_caret(ready).split("\n")[-1]
 
 
+# A document long enough that reading all of it would pass the read's deadline.
+LONG_DOCUMENT = "\n".join(f"Paragraph {number} of a long document." for number in range(3000))
+
 CASES = [
     # (name, fixture arguments, rule, method, text before the cursor, quality, the part of
     #  the page's own account that the text before the cursor must equal)
@@ -59,6 +62,11 @@ CASES = [
       "18"],
      "Chromium rich text editor", "textMarkerParagraphs", "Caf\u00e9 \U0001F600 ok", "good",
      paragraph_before_caret),
+    ("Chromium contenteditable of 3,000 paragraphs, caret inside the last but one",
+     ["--kind", "contenteditable", "--text", LONG_DOCUMENT + "\nThe end.", "--caret",
+      str(len(LONG_DOCUMENT) - 10)],
+     "Chromium rich text editor", "textMarkerParagraphs", "Paragraph 2999 of a long",
+     "good", paragraph_before_caret),
     ("Quill-style blank editor",
      ["--kind", "quill"],
      "Empty Quill editor", "emptyField", "", "good", before_caret),

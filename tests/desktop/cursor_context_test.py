@@ -30,6 +30,8 @@ def fixture_commands(qt_text_window):
         "xterm": [PYTHON, os.path.join(FIXTURES, "terminal_window.py"), "--terminal", "xterm"],
         "Firefox ESR": [PYTHON, os.path.join(FIXTURES, "chromium_page.py"), "--browser",
                         "firefox", "--kind", "textarea"],
+        "Firefox ESR rich text": [PYTHON, os.path.join(FIXTURES, "chromium_page.py"),
+                                  "--browser", "firefox", "--kind", "contenteditable"],
     }
 
 
@@ -71,6 +73,9 @@ CASES = [
     ("Firefox ESR textarea, emoji before the caret", "Firefox ESR",
      ["--text", "Hi \U0001F600 you and me", "--caret", "8"],
      "Default", "nativeValue", "Hi \U0001F600 you", None),
+    ("Firefox ESR contenteditable, caret inside the second paragraph", "Firefox ESR rich text",
+     ["--text", "First paragraph.\nSecond one here", "--caret", "27"],
+     "Default", "nativeValue", "First paragraph.\nSecond one", None),
     ("xfce4-terminal", "xfce4-terminal", ["--text", "Hello world."],
      "Default", "nativeValue", PROMPT + "Hello world.", "xfce4-terminal"),
     ("xterm", "xterm", ["--text", "Hello world."], None, None, None, None),

@@ -4,6 +4,7 @@
 #include "platform/linux/atspi_text_source.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <atspi/atspi.h>
 
 namespace tavrel {
@@ -345,6 +346,16 @@ AccessibilityValue AtspiElement::attributeValue(const QString& name) {
     }
     return TextMarkerEmulation(*source, AccessibilityElement(shared_from_this()))
         .attributeValue(name);
+}
+
+std::optional<qint64> AtspiElement::attributeValueCount(const QString& name) {
+    if (name != QLatin1String("AXChildren"))
+        return AccessibilityNode::attributeValueCount(name);
+    const auto count = atspiCall(
+        [&](GError** error) { return atspi_accessible_get_child_count(m_accessible, error); });
+    if (!count)
+        return std::nullopt;
+    return std::clamp(*count, 0, maximumChildren);
 }
 
 AccessibilityValue AtspiElement::parameterizedAttributeValue(const QString& name,

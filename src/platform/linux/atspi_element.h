@@ -26,6 +26,7 @@ public:
     QSet<QString> attributeNames() override;
     QSet<QString> parameterizedAttributeNames() override;
     AccessibilityValue attributeValue(const QString& name) override;
+    std::optional<qint64> attributeValueCount(const QString& name) override;
     AccessibilityValue parameterizedAttributeValue(const QString& name,
                                                    const AccessibilityValue& parameter) override;
     bool setAttributeValue(const QString& name, const AccessibilityValue& value) override;

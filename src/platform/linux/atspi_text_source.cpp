@@ -2,7 +2,10 @@
 
 #include "platform/linux/atspi_call.h"
 
+#include <QStringView>
+#include <algorithm>
 #include <atspi/atspi.h>
+#include <vector>
 
 namespace tavrel {
 
@@ -68,48 +71,150 @@ bool isBlock(AtspiAccessible* accessible) {
     }
 }
 
+bool isWhitespace(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// Following the caret, only whole lines around it are kept, so that a read costs the same in a
+// document of ten thousand paragraphs as in one of ten. The readers gather 500 UTF-16 units
+// before the cursor and the inspector shows 500 characters before it and 120 after: twice that
+// leaves room for characters of two units.
+constexpr qsizetype unitsKeptBeforeCaret = 1000;
+constexpr qsizetype unitsKeptAfterCaret = 240;
+
 // Flattens the text of an object and its embedded objects, following the caret down into the
 // embedded object that holds it.
 class Expansion {
 public:
     explicit Expansion(AtspiTextSource::OffsetUnit unit) : m_unit(unit) {}
 
-    QString text;
-    std::optional<qsizetype> caret;
+    struct Flat {
+        QString text;
+        std::optional<qsizetype> caret;
+    };
 
-    void expand(AtspiAccessible* accessible, int depth, bool followCaret) {
+    Flat expand(AtspiAccessible* accessible, int depth, bool followCaret) {
         const std::optional<QString> raw = rawText(accessible, m_unit);
-        if (!raw)
-            return;
+        return raw ? expandText(accessible, *raw, depth, followCaret) : Flat{};
+    }
+
+    // The same, for an object whose text is already read.
+    Flat expandText(AtspiAccessible* accessible, const QString& raw, int depth, bool followCaret) {
         std::optional<gint> ownCaret;
         if (followCaret) {
             ownCaret = atspiCall([&](GError** error) {
                 return atspi_text_get_caret_offset(ATSPI_TEXT(accessible), error);
             });
         }
+        Level level{accessible, raw, depth, {}};
         qsizetype character = 0;
-        for (qsizetype i = 0; i < raw->size();) {
-            const bool atCaret = ownCaret && *ownCaret == character;
-            if (atCaret && !caret)
-                caret = text.size();
-            const char32_t scalar = raw->at(i).isHighSurrogate() && i + 1 < raw->size()
-                                        ? QChar::surrogateToUcs4(raw->at(i), raw->at(i + 1))
-                                        : raw->at(i).unicode();
-            const qsizetype width = scalar > 0xFFFF ? 2 : 1;
-            if (raw->at(i) == objectReplacement && depth < maximumExpansionDepth)
-                expandEmbedded(accessible, character, depth, atCaret, i + width < raw->size());
-            else
-                text.append(raw->mid(i, width));
+        std::optional<qsizetype> caretItem;
+        for (qsizetype i = 0; i < raw.size();) {
+            if (ownCaret && *ownCaret == character && !caretItem)
+                caretItem = level.items.size();
+            const qsizetype width = raw.at(i).isHighSurrogate() && i + 1 < raw.size() ? 2 : 1;
+            level.items.push_back({i, width, character, std::nullopt, false});
             i += width;
             character += m_unit == AtspiTextSource::OffsetUnit::character ? 1 : width;
         }
-        if (ownCaret && *ownCaret == character && !caret)
-            caret = text.size();
+        if (ownCaret && *ownCaret == character && !caretItem)
+            caretItem = level.items.size();
+        if (!caretItem)
+            return assemble(level, 0, level.items.size(), std::nullopt);
+        return aroundCaret(level, *caretItem);
     }
 
 private:
-    void expandEmbedded(AtspiAccessible* accessible, qsizetype character, int depth,
-                        bool followCaret, bool followed) {
+    struct Item {
+        qsizetype index;
+        qsizetype width;
+        qsizetype character;
+        // An embedded object's text, once it is expanded.
+        std::optional<Flat> flat;
+        bool block = false;
+    };
+    struct Level {
+        AtspiAccessible* accessible;
+        QString raw;
+        int depth;
+        std::vector<Item> items;
+    };
+
+    bool isEmbedded(const Level& level, const Item& item) const {
+        return level.raw.at(item.index) == objectReplacement && level.depth < maximumExpansionDepth;
+    }
+
+    // The item's text: a character as it is, an embedded object expanded (once).
+    QStringView textOf(Level& level, qsizetype at, bool followCaret) {
+        Item& item = level.items[at];
+        if (!isEmbedded(level, item))
+            return QStringView(level.raw).mid(item.index, item.width);
+        if (!item.flat)
+            item.flat = expandEmbedded(level, item, followCaret);
+        return item.flat->text;
+    }
+
+    Flat expandEmbedded(Level& level, Item& item, bool followCaret) {
+        AtspiAccessible* child = embeddedObject(level.accessible, item.character);
+        if (!child)
+            return {};
+        Flat flat;
+        if (implements(child, &atspi_accessible_get_text_iface))
+            flat = expand(child, level.depth + 1, followCaret);
+        if (followCaret && !flat.caret)
+            flat.caret = flat.text.size();
+        item.block = isBlock(child);
+        g_object_unref(child);
+        return flat;
+    }
+
+    // Whether a line starts at the item: the first, or after a line feed or a block.
+    bool startsLine(Level& level, qsizetype at) {
+        if (at == 0)
+            return true;
+        const QStringView previous = textOf(level, at - 1, false);
+        return level.items[at - 1].block || previous == QLatin1String("\n");
+    }
+
+    Flat aroundCaret(Level& level, qsizetype caretItem) {
+        const qsizetype count = qsizetype(level.items.size());
+        if (caretItem < count)
+            textOf(level, caretItem, true);
+        qsizetype first = caretItem;
+        qsizetype before = 0;
+        bool seenText = false;
+        while (first > 0 &&
+               !(before >= unitsKeptBeforeCaret && seenText && startsLine(level, first))) {
+            const QStringView text = textOf(level, --first, false);
+            before += text.size();
+            seenText = seenText || !isWhitespace(text);
+        }
+        qsizetype last = std::min(caretItem + 1, count);
+        for (qsizetype after = 0; last < count && after < unitsKeptAfterCaret; ++last)
+            after += textOf(level, last, false).size();
+        return assemble(level, first, last, caretItem);
+    }
+
+    Flat assemble(Level& level, qsizetype first, qsizetype last,
+                  std::optional<qsizetype> caretItem) {
+        Flat result;
+        for (qsizetype at = first; at < last; ++at) {
+            const bool atCaret = caretItem == at;
+            const QStringView text = textOf(level, at, atCaret);
+            const Item& item = level.items[at];
+            if (atCaret)
+                result.caret = result.text.size() + (item.flat ? item.flat->caret.value_or(0) : 0);
+            result.text.append(text);
+            const bool followed = item.index + item.width < level.raw.size();
+            if (followed && item.block && !result.text.endsWith(QLatin1Char('\n')))
+                result.text.append(QLatin1Char('\n'));
+        }
+        if (caretItem && *caretItem >= last)
+            result.caret = result.text.size();
+        return result;
+    }
+
+    AtspiAccessible* embeddedObject(AtspiAccessible* accessible, qsizetype character) {
         AtspiHypertext* hypertext = ATSPI_HYPERTEXT(accessible);
         const auto index = atspiCall([&](GError** error) {
             return atspi_hypertext_get_link_index(hypertext, gint(character), error);
@@ -125,20 +230,11 @@ private:
                                       : nullptr;
         if (link)
             g_object_unref(link);
-        if (!child || ++m_objects > maximumExpandedObjects) {
-            if (child)
-                g_object_unref(child);
-            return;
+        if (child && ++m_objects > maximumExpandedObjects) {
+            g_object_unref(child);
+            return nullptr;
         }
-        if (followCaret)
-            caret.reset();
-        if (implements(child, &atspi_accessible_get_text_iface))
-            expand(child, depth + 1, followCaret);
-        if (followCaret && !caret)
-            caret = text.size();
-        if (followed && isBlock(child) && !text.endsWith(QLatin1Char('\n')))
-            text.append(QLatin1Char('\n'));
-        g_object_unref(child);
+        return child;
     }
 
     AtspiTextSource::OffsetUnit m_unit;
@@ -156,12 +252,11 @@ std::unique_ptr<AtspiTextSource> AtspiTextSource::read(AtspiAccessible* accessib
         return nullptr;
     std::unique_ptr<AtspiTextSource> source(new AtspiTextSource(accessible, unit));
     if (raw->contains(objectReplacement)) {
-        Expansion expansion(unit);
-        expansion.expand(accessible, 0, true);
-        source->m_text = expansion.text;
+        const Expansion::Flat flat = Expansion(unit).expandText(accessible, *raw, 0, true);
+        source->m_text = flat.text;
         source->m_expanded = true;
-        if (expansion.caret)
-            source->m_selection = TextRange{*expansion.caret, 0};
+        if (flat.caret)
+            source->m_selection = TextRange{*flat.caret, 0};
         return source;
     }
     source->m_text = *raw;

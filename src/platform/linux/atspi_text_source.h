@@ -12,7 +12,8 @@ namespace tavrel {
 
 // The text of an AT-SPI object in UTF-16 units. Plain text answers its lines from the object's
 // line granularity; a text holding embedded objects (U+FFFC) is expanded once through their
-// hyperlinks into one flat text whose lines and paragraphs end at line feeds.
+// hyperlinks into one flat text whose lines and paragraphs end at line feeds. Of a long expanded
+// text only whole lines around the caret are kept: its offsets start at the first kept line.
 class AtspiTextSource final : public EmulatedTextSource {
 public:
     // What the object's offsets count: characters (code points); UTF-16 units, as Qt's do; or
