@@ -57,6 +57,7 @@ DictionaryTabView::DictionaryTabView(SettingsEnvironment& environment, QWidget* 
     cards()->setSpacing(10);
     cards()->addWidget(m_inputRow);
     cards()->addLayout(m_listArea, 1);
+    fillHeight();
 
     m_widthAnimation->setDuration(searchFocusMilliseconds);
     m_widthAnimation->setEasingCurve(QEasingCurve::InOutQuad);

@@ -13,4 +13,9 @@ SettingsTabPage::SettingsTabPage(QWidget* parent)
     m_cards->setAlignment(Qt::AlignTop);
 }
 
+void SettingsTabPage::fillHeight() {
+    m_cards->setAlignment(Qt::Alignment());
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+}
+
 } // namespace tavrel

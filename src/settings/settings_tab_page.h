@@ -17,6 +17,11 @@ public:
     // Cards go here, top to bottom.
     QVBoxLayout* cards() const { return m_cards; }
 
+protected:
+    // The page takes the whole height of the window, for a card that grows with it (a list);
+    // by default the cards keep their own height at the top.
+    void fillHeight();
+
 private:
     QVBoxLayout* m_cards;
 };

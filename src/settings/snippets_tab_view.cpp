@@ -102,6 +102,7 @@ SnippetsTabView::SnippetsTabView(SettingsEnvironment& environment, QWidget* pare
     addArea->addLayout(checkRow);
     cards()->addLayout(addArea);
     cards()->addLayout(m_listArea, 1);
+    fillHeight();
 
     for (InlineInputField* field : {m_trigger, m_replacement}) {
         connect(field, &InlineInputField::textEdited, this, &SnippetsTabView::updateAddButton);

@@ -111,8 +111,8 @@ QWidget* TabsView::makeDetail() {
                                               content);
     m_detailStack->addWidget(m_banner);
     m_tabView = makeTabView(m_currentTab, m_environment, content);
-    m_detailStack->addWidget(m_tabView);
-    m_detailStack->addStretch();
+    // Tabs with a list take the whole height; the others keep theirs at the top.
+    m_detailStack->addWidget(m_tabView, 1);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
     return detail;

@@ -5,7 +5,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 gi.require_version("Gdk", "3.0")
 gi.require_version("GdkX11", "3.0")
-from gi.repository import Atspi, Gdk, GdkX11  # noqa: E402
+from gi.repository import Atspi, Gdk, GdkX11, GLib  # noqa: E402
 
 
 def application(pid):
@@ -37,11 +37,15 @@ def find_all(pid, role=None, name=None, description=None):
     app = application(pid)
     if app is None:
         return []
-    return [accessible for accessible in descendants(app)
-            if (role is None or accessible.get_role() == role)
-            and (name is None or accessible.get_name() == name)
-            and (description is None or accessible.get_description() == description)
-            and showing(accessible)]
+    try:
+        return [accessible for accessible in descendants(app)
+                if (role is None or accessible.get_role() == role)
+                and (name is None or accessible.get_name() == name)
+                and (description is None or accessible.get_description() == description)
+                and showing(accessible)]
+    except GLib.GError:
+        # An accessible went away during the walk (a view being rebuilt): callers poll again.
+        return []
 
 
 def find(pid, name=None, role=None, description=None):
