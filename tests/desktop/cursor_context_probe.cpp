@@ -2,6 +2,8 @@
 // and prints one JSON line: the rule, the method, the text before (and after) the cursor, the
 // quality and the place. Waits up to 10 s for an element to have the focus. Logs go to standard
 // error.
+//   --during-keyboard-grab: once the focus is found, grabs the keyboard as a global shortcut's
+//   key does, prints "grabbed" and reads when a line arrives on standard input.
 
 #include "core/settings_store.h"
 #include "insertion/accessibility_reading.h"
@@ -9,6 +11,7 @@
 #include "insertion/cursor_context_resolution.h"
 #include "insertion/cursor_context_rule.h"
 #include "platform/accessibility_desktop.h"
+#include "platform/linux/xcb_connection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +20,9 @@
 #include <QJsonObject>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
 
 using namespace tavrel;
 
@@ -38,11 +44,45 @@ std::optional<AccessibilityElement> waitForFocus() {
     return std::nullopt;
 }
 
+// The application loses the focus to the grab until it ends, as with a shortcut's own key.
+std::optional<XcbScreenConnection> grabKeyboard() {
+    auto screen = connectToDefaultScreen();
+    if (!screen)
+        return std::nullopt;
+    const auto grab = xcbReply(xcb_grab_keyboard_reply(
+        screen->connection,
+        xcb_grab_keyboard(screen->connection, 0, screen->root, XCB_CURRENT_TIME,
+                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr));
+    if (!grab || grab->status != XCB_GRAB_STATUS_SUCCESS) {
+        xcb_disconnect(screen->connection);
+        return std::nullopt;
+    }
+    return screen;
+}
+
+std::optional<AccessibilityElement> focusDuringKeyboardGrab() {
+    if (!waitForFocus())
+        return std::nullopt;
+    const std::optional<XcbScreenConnection> grabbed = grabKeyboard();
+    if (!grabbed)
+        return std::nullopt;
+    std::fputs("grabbed\n", stdout);
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+    auto element = focusedElement(AccessibilityDesktop::system());
+    xcb_disconnect(grabbed->connection);
+    return element;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    const std::optional<AccessibilityElement> element = waitForFocus();
+    const bool duringGrab = argc > 1 && std::strcmp(argv[1], "--during-keyboard-grab") == 0;
+    const std::optional<AccessibilityElement> element =
+        duringGrab ? focusDuringKeyboardGrab() : waitForFocus();
     QJsonObject line;
     if (!element) {
         line.insert(QStringLiteral("focused"), false);

@@ -6,8 +6,11 @@ Qt text window's path as its arguments.
 Each case states the rule the field falls under, the method that reads it and the text before
 the cursor Tavrel must read; the fixture reports its own content and caret. A target without
 an accessible text (xterm) must read as no focused element, so the paste goes in unchanged.
+A last case reads a GTK field while the keyboard is grabbed, as it is when a global shortcut's
+key goes down: GTK then reports nothing as focused, but its field still holds the focus.
 """
 
+import json
 import os
 import subprocess
 import sys
@@ -107,5 +110,51 @@ def make_run_case(commands):
     return run_case
 
 
+def wait_unfocused(window, name):
+    while True:
+        line = window.stdout.readline()
+        if not line:
+            raise SystemExit(f"{name}: the fixture closed")
+        if not json.loads(line)["focused"]:
+            return
+
+
+def grabbed_reading(probe, window, name):
+    """The probe's reading of the focus, taken while it holds the keyboard grabbed and after the
+    fixture has reported losing the focus to the grab."""
+    reader = subprocess.Popen([probe, "--during-keyboard-grab"], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        if reader.stdout.readline() != "grabbed\n":
+            raise SystemExit(f"{name}: the probe could not grab the keyboard")
+        wait_unfocused(window, name)
+        output, _ = reader.communicate("read\n", timeout=WAIT_SECONDS)
+    finally:
+        reader.kill()
+        reader.wait()
+    reading = json.loads(output.strip().splitlines()[-1])
+    print(f"{name}: {json.dumps(reading, ensure_ascii=False)}")
+    return reading
+
+
+def read_during_keyboard_grab(probe):
+    name = "GTK text field during a keyboard grab"
+    window = subprocess.Popen([PYTHON, os.path.join(FIXTURES, "text_window.py"), "--text",
+                               "Hello world."], stdout=subprocess.PIPE, text=True)
+    try:
+        if not read_ready(window, name)["focused"]:
+            return [f"{name}: the fixture did not get the focus"]
+        reading = grabbed_reading(probe, window, name)
+        failures = reading_failures(reading, "Default", "nativeValue", "Hello world.", "good")
+        return [f"{name}: {failure}" for failure in failures]
+    finally:
+        window.terminate()
+        window.wait(timeout=WAIT_SECONDS)
+
+
 if __name__ == "__main__":
-    sys.exit(run_cases(sys.argv[1], CASES, make_run_case(fixture_commands(sys.argv[2]))))
+    status = run_cases(sys.argv[1], CASES, make_run_case(fixture_commands(sys.argv[2])))
+    grab_failures = read_during_keyboard_grab(sys.argv[1])
+    for failure in grab_failures:
+        print(f"FAIL {failure}", file=sys.stderr)
+    sys.exit(1 if status or grab_failures else 0)

@@ -18,7 +18,7 @@ import traceback
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from road import CheckFailed, Road, require, speech_pcm  # noqa: E402
+from road import CheckFailed, Road, require, show_logs, speech_pcm  # noqa: E402
 # After road, which puts tests/desktop on the path.
 from instance_socket_flood import desktop_descriptor_limit, hold_connections  # noqa: E402
 
@@ -226,19 +226,6 @@ def main():
         return 1
     print(f"end-to-end dictation, {case}: ok")
     return 0
-
-
-def show_logs():
-    scratch = os.environ.get("TAVREL_DESKTOP_TMP", "")
-    for name in ("tavrel.log", "imitation.log", "imitation.log.jsonl", "field0.log",
-                 "field0.log.jsonl"):
-        path = os.path.join(scratch, name)
-        if os.path.exists(path):
-            with open(path, errors="replace") as log:
-                lines = log.read().splitlines()[-40:]
-            print(f"--- last lines of {name}:", file=sys.stderr)
-            for line in lines:
-                print(f"  {line}", file=sys.stderr)
 
 
 if __name__ == "__main__":

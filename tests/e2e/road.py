@@ -320,3 +320,17 @@ class Road:
         heard_by = started + len(pcm) / 32000 + 0.2
         while time.monotonic() < heard_by:
             time.sleep(POLL_SECONDS)
+
+
+def show_logs():
+    """Prints the last lines of the session's logs to standard error, for a failed check."""
+    scratch = os.environ.get("TAVREL_DESKTOP_TMP", "")
+    for name in ("tavrel.log", "imitation.log", "imitation.log.jsonl", "field0.log",
+                 "field0.log.jsonl"):
+        path = os.path.join(scratch, name)
+        if os.path.exists(path):
+            with open(path, errors="replace") as log:
+                lines = log.read().splitlines()[-40:]
+            print(f"--- last lines of {name}:", file=sys.stderr)
+            for line in lines:
+                print(f"  {line}", file=sys.stderr)

@@ -26,7 +26,7 @@ from gi.repository import Atspi, Gdk  # noqa: E402
 import prepare_session  # noqa: E402
 import settings_road  # noqa: E402
 from atspi_window import find, find_all  # noqa: E402
-from road import CheckFailed, Road, require, speech_pcm, wait_until  # noqa: E402
+from road import CheckFailed, Road, require, show_logs, speech_pcm, wait_until  # noqa: E402
 from settings_road import press, wait_find, window_named  # noqa: E402
 
 TAVREL = sys.argv[1]
@@ -107,6 +107,7 @@ def main():
             require(not paste_summaries(pid), "rows stay after 'Clear History'")
     except CheckFailed as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
+        show_logs()
         return 1
     print("PASS")
     return 0

@@ -1,6 +1,7 @@
 #include "platform/linux/atspi_desktop.h"
 
 #include "core/log.h"
+#include "platform/frontmost_process.h"
 #include "platform/linux/atspi_call.h"
 #include "platform/linux/atspi_element.h"
 
@@ -64,12 +65,28 @@ AtspiAccessible* findFocused(AtspiAccessible* root, int depth, int& visited) {
     return nullptr;
 }
 
-// Tavrel's own objects answer on its main thread, which a call from that thread would block
-// until the call times out: only their process id, which the bus daemon gives, is asked.
-bool isOwn(AtspiAccessible* accessible) {
+// The bus daemon answers this, not the application.
+std::optional<qint64> processIdOf(AtspiAccessible* accessible) {
     const auto pid = atspiCall(
         [&](GError** error) { return atspi_accessible_get_process_id(accessible, error); });
-    return pid && *pid == guint(QCoreApplication::applicationPid());
+    if (!pid)
+        return std::nullopt;
+    return qint64(*pid);
+}
+
+// Tavrel's own objects answer on its main thread, which a call from that thread would block
+// until the call times out: only their process id is asked.
+bool isOwn(AtspiAccessible* accessible) {
+    return processIdOf(accessible) == QCoreApplication::applicationPid();
+}
+
+// A key grab, such as the one a global shortcut activates, takes the focus from the application
+// for a moment; until it has handled the focus coming back it reports nothing as focused. The
+// element focused last still holds the focus if its application owns the X server's focused window.
+bool regainsFocus(AtspiAccessible* accessible) {
+    const std::optional<qint64> pid = processIdOf(accessible);
+    return pid && pid == FrontmostProcess::system().processId() &&
+           !hasState(accessible, ATSPI_STATE_DEFUNCT);
 }
 
 } // namespace
@@ -122,8 +139,11 @@ AccessibilityElement AtspiDesktop::focusedElement() {
     if (m_focused && (isOwn(m_focused) || hasState(m_focused, ATSPI_STATE_FOCUSED)))
         return AtspiElement::wrap(m_focused);
     AtspiAccessible* found = searchActiveWindow();
-    if (!found)
+    if (!found) {
+        if (m_focused && regainsFocus(m_focused))
+            return AtspiElement::wrap(m_focused);
         return {};
+    }
     if (m_focused)
         g_object_unref(m_focused);
     m_focused = found;
