@@ -11,6 +11,7 @@
 #include "insertion/paste_at_cursor_service.h"
 #include "insertion/text_insertion.h"
 #include "platform/accessibility_trust.h"
+#include "platform/linux/xtest_synthetic_keyboard.h"
 #include "platform/pasteboard.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <thread>
 
 using namespace tavrel;
 using namespace Qt::StringLiterals;
@@ -30,6 +32,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString sample = u"Hello, wörld — 😀"_s;
+// More characters absent from the keymap than it has spare key codes: they are recycled.
+const QString longNonLatinSentence = u"Съешь же ещё этих мягких французских булок, да выпей чаю. "
+                                     u"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία — 😀 ÆØÅ ŒŸ"_s;
 const QString htmlFormat = u"text/html"_s;
 const QString privateFormat = u"application/x-tavrel-test"_s;
 const QByteArray privateBytes("\x01\x00\xfe\xff", 4);
@@ -397,20 +402,38 @@ private Q_SLOTS:
         }
     }
 
-    // More characters absent from the keymap than it has spare key codes: they are recycled.
     void typesALongNonLatinSentence_data() { addFieldRows(); }
     void typesALongNonLatinSentence() {
         QFETCH(QString, field);
-        if (field == u"Chromium textarea"_s)
-            QSKIP("Chromium reads a changed keymap late: a recycled lent key can still type the "
-                  "character it had before, so a long text needing many lent keys is not exact");
         TextWindow window(field);
         QVERIFY(window.waitForReady());
         Service paste(u"typeKeystrokes"_s);
-        const QString text = u"Съешь же ещё этих мягких французских булок, да выпей чаю. "
-                             u"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία — 😀 ÆØÅ ŒŸ"_s;
-        QVERIFY(paste.service.paste(text));
-        QVERIFY2(window.waitForText(text), qPrintable(window.text()));
+        QVERIFY(paste.service.paste(longNonLatinSentence));
+        QVERIFY2(window.waitForText(longNonLatinSentence), qPrintable(window.text()));
+    }
+
+    // A lent code is recycled once the application has answered a ping, never after the fixed
+    // pause meant for those that answer none: each toolkit answers in its own way (Qt to the
+    // root window's structure, GTK and Chromium to its substructure).
+    void recyclesOnThePingAnswer_data() {
+        QTest::addColumn<QString>("field");
+        for (const QString& field : {gtk, u"Qt 6 QLineEdit"_s, u"Chromium textarea"_s})
+            QTest::newRow(qPrintable(field)) << field;
+    }
+    void recyclesOnThePingAnswer() {
+        QFETCH(QString, field);
+        // The service's own keyboard gives its lent codes back only after a while.
+        spin(int(XTestSyntheticKeyboard::borrowedKeyHoldTime.count()) + 500);
+        TextWindow window(field);
+        QVERIFY(window.waitForReady());
+        QList<std::chrono::microseconds> pauses;
+        XTestSyntheticKeyboard keyboard({}, [&pauses](std::chrono::microseconds pause) {
+            pauses << pause;
+            std::this_thread::sleep_for(pause);
+        });
+        QVERIFY(keyboard.postText(longNonLatinSentence));
+        QVERIFY2(window.waitForText(longNonLatinSentence), qPrintable(window.text()));
+        QVERIFY(!pauses.contains(XTestSyntheticKeyboard::borrowedKeySettleTime));
     }
 
     void typesLineBreaksAsNewLines_data() { addFieldRows(); }

@@ -195,8 +195,12 @@ bool XTestSyntheticKeyboard::postText(const QString& text) {
     m_mappedNow.clear();
     m_spareNow = map.spareKeyCodes();
     bool typedAll = true;
-    for (const char32_t codePoint : text.toUcs4()) {
-        const std::optional<KeyStroke> stroke = strokeFor(*keysymForCodePoint(codePoint), map);
+    const QList<uint> codePoints = text.toUcs4();
+    qsizetype lentUntil = 0;
+    for (qsizetype i = 0; i < codePoints.size(); ++i) {
+        if (i == lentUntil)
+            lentUntil = std::max(i + 1, lendKeysAhead(codePoints, i, map));
+        const std::optional<KeyStroke> stroke = strokeFor(*keysymForCodePoint(codePoints[i]), map);
         if (!stroke) {
             typedAll = false;
             break;
@@ -218,20 +222,28 @@ bool XTestSyntheticKeyboard::postText(const QString& text) {
 
 std::optional<KeyStroke> XTestSyntheticKeyboard::strokeFor(KeySym keysym,
                                                            const XkbKeyboardMap& map) {
-    // A lent code is the loans' to answer for: the map read at the start of the text shows
-    // what it carried then, and typing on it must count as its use.
+    if (const std::optional<KeyStroke> stroke = ownKeyFor(keysym, map))
+        return stroke;
+    return borrowKeyFor(keysym, map, true);
+}
+
+// A lent code is the loans' to answer for: the map read at the start of the text shows what it
+// carried then, and typing on it must count as its use.
+std::optional<KeyStroke> XTestSyntheticKeyboard::ownKeyFor(KeySym keysym,
+                                                           const XkbKeyboardMap& map) const {
     const std::optional<KeyStroke> stroke = map.find(keysym);
     if (stroke && !m_borrowed.isLent(stroke->keyCode) &&
         (!stroke->shifted || map.keyCarrying(XK_Shift_L)))
         return stroke;
-    return borrowKeyFor(keysym, map);
+    return std::nullopt;
 }
 
 // A key for a keysym the map lacks: a spare or recycled key code lent to it, mapped at once.
-std::optional<KeyStroke> XTestSyntheticKeyboard::borrowKeyFor(KeySym keysym,
-                                                              const XkbKeyboardMap& map) {
+// A code that needs a settle first gets one only if maySettle.
+std::optional<KeyStroke>
+XTestSyntheticKeyboard::borrowKeyFor(KeySym keysym, const XkbKeyboardMap& map, bool maySettle) {
     std::optional<BorrowedKeyCodes::Loan> loan = m_borrowed.lend(quint32(keysym), m_spareNow);
-    if (loan && loan->needsSettle) {
+    if (loan && loan->needsSettle && maySettle) {
         settle();
         loan = m_borrowed.lend(quint32(keysym), m_spareNow);
     }
@@ -244,12 +256,31 @@ std::optional<KeyStroke> XTestSyntheticKeyboard::borrowKeyFor(KeySym keysym,
         XChangeKeyboardMapping(m_display, loan->keyCode, 2, both, 1);
         XSync(m_display, False);
         m_mappedNow.insert(loan->keyCode, keysym);
+        m_mapChangedSincePing = true;
     }
     return KeyStroke{loan->keyCode, false};
 }
 
-// The target takes the keys sent so far with the map they were sent under: an application
-// reads a changed map when it gets to a key, so the next change waits until it got to them.
+// Lends keys to the characters from `from` on, as far as the codes go without another settle,
+// then pings the application if the map changed: Chromium reads a changed map on its own time,
+// and a key on a code before then types nothing or the code's earlier character. Lending ahead
+// keeps those pings, and the map rebuilds they cost an application (Qt's are slow), few.
+// Gives where lending stopped.
+qsizetype XTestSyntheticKeyboard::lendKeysAhead(const QList<uint>& codePoints, qsizetype from,
+                                                const XkbKeyboardMap& map) {
+    qsizetype next = from;
+    for (; next < codePoints.size(); ++next) {
+        const KeySym keysym = *keysymForCodePoint(codePoints[next]);
+        if (!ownKeyFor(keysym, map) && !borrowKeyFor(keysym, map, next == from))
+            break;
+    }
+    if (m_mapChangedSincePing) {
+        pingFocusedApplication();
+        m_mapChangedSincePing = false;
+    }
+    return next;
+}
+
 void XTestSyntheticKeyboard::settle() {
     XSync(m_display, False);
     if (!pingFocusedApplication())
@@ -299,8 +330,9 @@ bool XTestSyntheticKeyboard::pingFocusedApplication() {
     if (target == None)
         return false;
     const Window root = DefaultRootWindow(m_display);
-    // The answer goes to the root window; listened to only while waiting for it.
-    XSelectInput(m_display, root, SubstructureNotifyMask);
+    // The answer goes to the root window, for its substructure (GTK, Chromium) or its structure
+    // (Qt); listened to only while waiting for it.
+    XSelectInput(m_display, root, SubstructureNotifyMask | StructureNotifyMask);
     XEvent ping{};
     ping.xclient.type = ClientMessage;
     ping.xclient.window = target;

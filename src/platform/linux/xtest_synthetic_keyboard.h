@@ -56,7 +56,11 @@ private:
     void sendKey(quint8 keyCode, bool down);
     bool canTypeWith(const XkbKeyboardMap& map, const QString& text) const;
     std::optional<KeyStroke> strokeFor(unsigned long keysym, const XkbKeyboardMap& map);
-    std::optional<KeyStroke> borrowKeyFor(unsigned long keysym, const XkbKeyboardMap& map);
+    std::optional<KeyStroke> ownKeyFor(unsigned long keysym, const XkbKeyboardMap& map) const;
+    std::optional<KeyStroke> borrowKeyFor(unsigned long keysym, const XkbKeyboardMap& map,
+                                          bool maySettle);
+    qsizetype lendKeysAhead(const QList<uint>& codePoints, qsizetype from,
+                            const XkbKeyboardMap& map);
     void settle();
     bool pingFocusedApplication();
     unsigned long pingableFocusWindow();
@@ -71,6 +75,7 @@ private:
     // does not show them.
     QHash<quint8, unsigned long> m_mappedNow;
     QList<quint8> m_spareNow;
+    bool m_mapChangedSincePing = false;
     unsigned long m_protocolsAtom = 0;
     unsigned long m_pingAtom = 0;
     long m_pingStamp = 0;
