@@ -281,6 +281,8 @@ qsizetype XTestSyntheticKeyboard::lendKeysAhead(const QList<uint>& codePoints, q
     return next;
 }
 
+// The target takes the keys sent so far with the map they were sent under: an application
+// reads a changed map when it gets to a key, so the next change waits until it got to them.
 void XTestSyntheticKeyboard::settle() {
     XSync(m_display, False);
     if (!pingFocusedApplication())
