@@ -15,7 +15,8 @@ import os
 import subprocess
 import sys
 
-from cursor_reading import probe_reading, read_ready, reading_failures, run_cases
+from cursor_reading import (probe_reading, read_ready, read_report, reading_failures,
+                            run_cases)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "fixtures")
@@ -110,15 +111,6 @@ def make_run_case(commands):
     return run_case
 
 
-def wait_unfocused(window, name):
-    while True:
-        line = window.stdout.readline()
-        if not line:
-            raise SystemExit(f"{name}: the fixture closed")
-        if not json.loads(line)["focused"]:
-            return
-
-
 def grabbed_reading(probe, window, name):
     """The probe's reading of the focus, taken while it holds the keyboard grabbed and after the
     fixture has reported losing the focus to the grab."""
@@ -127,7 +119,7 @@ def grabbed_reading(probe, window, name):
     try:
         if reader.stdout.readline() != "grabbed\n":
             raise SystemExit(f"{name}: the probe could not grab the keyboard")
-        wait_unfocused(window, name)
+        read_report(window, name, lambda report: not report["focused"], "it lost the focus")
         output, _ = reader.communicate("read\n", timeout=WAIT_SECONDS)
     finally:
         reader.kill()

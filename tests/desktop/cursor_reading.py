@@ -6,14 +6,19 @@ import subprocess
 import sys
 
 
-def read_ready(fixture, what):
+def read_report(fixture, what, wanted, waiting_for):
+    """The fixture's first report from now on that is wanted."""
     while True:
         line = fixture.stdout.readline()
         if not line:
-            raise SystemExit(f"{what} closed before it was ready")
+            raise SystemExit(f"{what} closed before {waiting_for}")
         report = json.loads(line)
-        if report["event"] == "ready":
+        if wanted(report):
             return report
+
+
+def read_ready(fixture, what):
+    return read_report(fixture, what, lambda report: report["event"] == "ready", "it was ready")
 
 
 def probe_reading(probe, name, seconds):
