@@ -109,10 +109,16 @@ std::optional<AccessibilityValue> firstTextMarker(const AccessibilityElement& el
 ElementFacts elementFacts(const AccessibilityElement& element) {
     ElementFacts facts;
     facts.attributeNames = attributeNames(element);
-    const QStringList classes =
-        stringArrayAttribute(element, QStringLiteral("AXDOMClassList")).value_or(QStringList());
-    facts.domClasses = QSet<QString>(classes.begin(), classes.end());
-    facts.hasChildren = element.attributeValueCount(QStringLiteral("AXChildren")).value_or(0) > 0;
+    // An attribute the element does not name is not asked for: each question is a round trip.
+    const QString classList = QStringLiteral("AXDOMClassList");
+    if (facts.attributeNames.contains(classList)) {
+        const QStringList classes =
+            stringArrayAttribute(element, classList).value_or(QStringList());
+        facts.domClasses = QSet<QString>(classes.begin(), classes.end());
+    }
+    const QString children = QStringLiteral("AXChildren");
+    facts.hasChildren = facts.attributeNames.contains(children) &&
+                        element.attributeValueCount(children).value_or(0) > 0;
     return facts;
 }
 

@@ -44,6 +44,13 @@ CursorContextReader::CursorContextReader(SettingsStore& userDefaults, Accessibil
     : m_userDefaults(userDefaults), m_desktop(desktop), m_applications(applications) {}
 
 std::optional<CursorContextReport> CursorContextReader::read() {
+    const std::optional<Reading> reading = readNamingPlaceLater();
+    if (!reading)
+        return std::nullopt;
+    return reading->withPlace();
+}
+
+std::optional<CursorContextReading::Reading> CursorContextReader::readNamingPlaceLater() {
     StepSpan finding(log, QStringLiteral("focused element"));
     const std::optional<AccessibilityElement> element = focusedElement(m_desktop);
     finding.end();
@@ -55,11 +62,16 @@ std::optional<CursorContextReport> CursorContextReader::read() {
     StepSpan factsSpan(log, QStringLiteral("element facts"));
     const ElementFacts facts = elementFacts(*element);
     factsSpan.end();
-    StepSpan placeSpan(log, QStringLiteral("paste place"));
-    const PastePlace place = readPlace(*element, m_applications);
-    placeSpan.end();
-    const bool screenReaderModeOff =
-        isMonacoEditor(facts) && checkMonacoScreenReaderMode(*element, place, m_userDefaults);
+    Reading result;
+    bool screenReaderModeOff = false;
+    if (isMonacoEditor(facts)) {
+        // The code editor's hint is kept per place, so its place is named now.
+        const PastePlace place = readPlace(*element, m_applications);
+        result.namePlace = [place] { return place; };
+        screenReaderModeOff = checkMonacoScreenReaderMode(*element, place, m_userDefaults);
+    } else {
+        result.namePlace = placeNaming(*element, m_applications);
+    }
     const CursorContextRule rule = CursorContextRule::resolve(facts);
     const CursorContextResolution resolution =
         CursorContextResolution::byReading(rule, [&](CursorContextMethod method) {
@@ -75,16 +87,24 @@ std::optional<CursorContextReport> CursorContextReader::read() {
     log.info(QStringLiteral("[CursorContextReader] rule=%1 method=%2")
                  .arg(rule.name, resolution.methodName()));
     const std::optional<CursorReading> reading = resolution.reading();
-    CursorContextReport report;
-    report.place = place;
     if (!reading) {
-        report.quality = CursorContextReport::Quality::none;
-        return report;
+        result.report.quality = CursorContextReport::Quality::none;
+        return result;
     }
-    report.context = CursorTextContext::fromTextBeforeCursor(reading->textBeforeCursor);
-    report.quality = screenReaderModeOff ? CursorContextReport::Quality::partial
-                                         : CursorContextReport::Quality::good;
-    return report;
+    result.report.context = CursorTextContext::fromTextBeforeCursor(reading->textBeforeCursor);
+    result.report.quality = screenReaderModeOff ? CursorContextReport::Quality::partial
+                                                : CursorContextReport::Quality::good;
+    return result;
+}
+
+std::function<PastePlace()> CursorContextReader::placeNaming(const AccessibilityElement& element,
+                                                             RunningApplications& applications) {
+    return [element, &applications] {
+        // Named apart from the reading, so it has a budget of its own.
+        AccessibilityReadDeadline deadline(readingBudget);
+        const StepSpan span(log, QStringLiteral("paste place"));
+        return readPlace(element, applications);
+    };
 }
 
 PastePlace CursorContextReader::readPlace(const AccessibilityElement& element,

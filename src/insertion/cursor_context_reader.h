@@ -14,13 +14,16 @@ namespace tavrel {
 
 // Reads what stands before the cursor of the focused element of the frontmost application: the
 // rule table picks the reading methods for the kind of element, the first that reads wins.
-// Also names the place of the paste and keeps the code-editor hints in step.
+// Also names the place of the paste and keeps the code-editor hints in step; the place is read
+// at once only when the code editor's hint needs it.
 class CursorContextReader final : public CursorContextReading {
 public:
     CursorContextReader(SettingsStore& userDefaults, AccessibilityDesktop& desktop,
                         RunningApplications& applications);
 
-    std::optional<CursorContextReport> read() override;
+    // The whole report, its place named.
+    std::optional<CursorContextReport> read();
+    std::optional<Reading> readNamingPlaceLater() override;
 
     static PastePlace readPlace(const AccessibilityElement& element,
                                 RunningApplications& applications);
@@ -32,6 +35,9 @@ public:
                                             const PastePlace& place, SettingsStore& userDefaults);
 
 private:
+    static std::function<PastePlace()> placeNaming(const AccessibilityElement& element,
+                                                   RunningApplications& applications);
+
     SettingsStore& m_userDefaults;
     AccessibilityDesktop& m_desktop;
     RunningApplications& m_applications;

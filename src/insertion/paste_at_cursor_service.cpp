@@ -4,7 +4,6 @@
 #include "core/step_span.h"
 #include "insertion/context_paste_history.h"
 #include "insertion/cursor_context_reader.h"
-#include "insertion/paste_recording_after_insertion.h"
 #include "insertion/paste_text_transformer.h"
 #include "insertion/text_insertion.h"
 #include "insertion/text_insertion_method.h"
@@ -51,9 +50,8 @@ std::unique_ptr<PasteAtCursorService> PasteAtCursorService::standard() {
         AccessibilityPermissionService(AccessibilityTrust::system()),
         std::make_unique<CursorContextReader>(defaults, AccessibilityDesktop::system(),
                                               RunningApplications::system()),
-        std::make_unique<PasteRecordingAfterInsertion>(
-            std::make_unique<ContextPasteHistory>(ContextPasteHistory::standard()), afterInsertion),
-        defaults, TextInsertion::system(), &frontmostApplication, afterInsertion);
+        std::make_unique<ContextPasteHistory>(ContextPasteHistory::standard()), defaults,
+        TextInsertion::system(), &frontmostApplication, afterInsertion);
 }
 
 PasteAtCursorService::PasteAtCursorService(
@@ -83,10 +81,7 @@ bool PasteAtCursorService::paste(const QString& text) {
     }
     // Looking the application up takes a while and decides nothing: it is logged once the text
     // is in.
-    if (m_afterInsertion)
-        m_afterInsertion([lookup = m_frontmostApplication] { logFrontmostApplication(lookup); });
-    else
-        logFrontmostApplication(m_frontmostApplication);
+    runOnceInserted([lookup = m_frontmostApplication] { logFrontmostApplication(lookup); });
     const QString adapted = m_userDefaults.boolValue(QLatin1String(smartPasteFormattingKey), true)
                                 ? adaptToCursorContext(text)
                                 : text;
@@ -114,20 +109,35 @@ void PasteAtCursorService::logFrontmostApplication(const FrontmostApplicationLoo
 }
 
 QString PasteAtCursorService::adaptToCursorContext(const QString& text) {
-    StepSpan reading(log, QStringLiteral("cursor-context read"));
-    const std::optional<CursorContextReport> report = m_cursorContextReader->read();
-    reading.end();
+    StepSpan readingSpan(log, QStringLiteral("cursor-context read"));
+    const std::optional<CursorContextReading::Reading> reading =
+        m_cursorContextReader->readNamingPlaceLater();
+    readingSpan.end();
     StepSpan adapting(log, QStringLiteral("adaptation"));
     const QString adapted =
-        PasteTextTransformer::transform(text, report ? report->context : std::nullopt);
+        PasteTextTransformer::transform(text, reading ? reading->report.context : std::nullopt);
     adapting.end();
-    // Counted before inserting, so a paste that then fails still counts for its place.
-    if (report)
-        m_contextPasteHistory->recordPaste(*report);
+    // A paste that then fails still counts for its place.
+    if (reading)
+        recordOnceInserted(*reading);
     if (adapted != text)
         log.info(QStringLiteral("[PasteAtCursorService] Adapted text for cursor context: '%1'")
                      .arg(privateText(adapted)));
     return adapted;
+}
+
+void PasteAtCursorService::recordOnceInserted(const CursorContextReading::Reading& reading) {
+    // Naming the place and the history write wait: the target application fetches the pasted
+    // text from our main thread meanwhile.
+    runOnceInserted(
+        [history = m_contextPasteHistory, reading] { history->recordPaste(reading.withPlace()); });
+}
+
+void PasteAtCursorService::runOnceInserted(std::function<void()> work) {
+    if (m_afterInsertion)
+        m_afterInsertion(std::move(work));
+    else
+        work();
 }
 
 bool PasteAtCursorService::insert(const QString& text) {

@@ -21,8 +21,8 @@ struct FrontmostApplication {
 };
 
 // Puts each finished transcript into the focused field: checks the accessibility trust, adapts
-// the text to what stands before the cursor when smart paste formatting is on, counts how well
-// the place could be read, and inserts with the method the user chose.
+// the text to what stands before the cursor when smart paste formatting is on, inserts with the
+// method the user chose, and then counts how well the place could be read.
 class PasteAtCursorService final : public PastingAtCursor {
 public:
     static constexpr const char* smartPasteFormattingKey = "experimental.smartPasteFormatting";
@@ -48,11 +48,14 @@ private:
     void logMissingTrust() const;
     static void logFrontmostApplication(const FrontmostApplicationLookup& lookup);
     QString adaptToCursorContext(const QString& text);
+    void recordOnceInserted(const CursorContextReading::Reading& reading);
+    void runOnceInserted(std::function<void()> work);
     bool insert(const QString& text);
 
     AccessibilityPermissionService m_accessibilityPermissionService;
     std::unique_ptr<CursorContextReading> m_cursorContextReader;
-    std::unique_ptr<ContextPasteRecording> m_contextPasteHistory;
+    // Shared with the work that waits for the text to be in.
+    std::shared_ptr<ContextPasteRecording> m_contextPasteHistory;
     SettingsStore& m_userDefaults;
     TextInserting& m_insertion;
     FrontmostApplicationLookup m_frontmostApplication;

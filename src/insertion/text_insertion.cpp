@@ -55,7 +55,9 @@ bool TextInsertion::pasteText(const QString& text) {
         return false;
     }
     writing.end();
+    StepSpan choosing(log, QStringLiteral("paste chord choice"));
     const PasteChord chord = m_terminalFocus.pasteChord();
+    choosing.end();
     StepSpan chordSpan(log, QStringLiteral("paste chord"));
     if (chord == PasteChord::shiftInsert)
         return pasteThroughPrimarySelection(text);

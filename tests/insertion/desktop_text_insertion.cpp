@@ -305,7 +305,7 @@ struct Service {
     }
 
     struct NoReader final : CursorContextReading {
-        std::optional<CursorContextReport> read() override { return std::nullopt; }
+        std::optional<Reading> readNamingPlaceLater() override { return std::nullopt; }
     };
     struct NoHistory final : ContextPasteRecording {
         void recordPaste(const CursorContextReport&) override {}

@@ -155,6 +155,27 @@ private Q_SLOTS:
         QVERIFY(SmartPasteHint::loadHints(*m_defaults).isEmpty());
     }
 
+    // The application is renamed between the read and the naming: a place named late shows it.
+    void thePlaceIsNamedWhenAskedUnlessTheCodeEditorNeedsIt_data() {
+        QTest::addColumn<QStringList>("classes");
+        QTest::addColumn<QString>("appName");
+        QTest::newRow("plain field") << QStringList() << u"Editor 2"_s;
+        QTest::newRow("code editor") << QStringList{u"native-edit-context"_s} << u"Editor"_s;
+    }
+
+    void thePlaceIsNamedWhenAskedUnlessTheCodeEditorNeedsIt() {
+        QFETCH(QStringList, classes);
+        QFETCH(QString, appName);
+        auto editor = field(u"one line"_s, 3);
+        editor->setAttribute(u"AXDOMClassList"_s, classes);
+        m_desktop.focused = editor->handle();
+        const auto reading = m_reader->readNamingPlaceLater();
+        QCOMPARE(reading->report.place, PastePlace{});
+        m_applications.applications = {
+            {editorProcess, RunningApplication{u"org.example.Editor"_s, u"Editor 2"_s}}};
+        QCOMPARE(reading->namePlace().appName, appName);
+    }
+
     void monacoKinds_data() {
         QTest::addColumn<QStringList>("classes");
         QTest::addColumn<bool>("isMonaco");

@@ -15,12 +15,20 @@ using Quality = CursorContextReport::Quality;
 // Every call of the collaborators, in order.
 using Journal = QStringList;
 
+// Names the report's place only when asked.
 class ScriptedReader final : public CursorContextReading {
 public:
     explicit ScriptedReader(Journal& journal) : m_journal(journal) {}
-    std::optional<CursorContextReport> read() override {
+    std::optional<Reading> readNamingPlaceLater() override {
         m_journal.append(u"read"_s);
-        return report;
+        if (!report)
+            return std::nullopt;
+        CursorContextReport unnamed = *report;
+        unnamed.place = {};
+        return Reading{unnamed, [journal = &m_journal, place = report->place] {
+                           journal->append(u"place"_s);
+                           return place;
+                       }};
     }
     std::optional<CursorContextReport> report;
 
@@ -32,7 +40,8 @@ class RecordingHistory final : public ContextPasteRecording {
 public:
     explicit RecordingHistory(Journal& journal) : m_journal(journal) {}
     void recordPaste(const CursorContextReport& report) override {
-        m_journal.append(u"record:"_s + CursorContextReport::rawValue(report.quality));
+        m_journal.append(u"record:"_s + CursorContextReport::rawValue(report.quality) + u'@' +
+                         report.place.historyKey());
     }
 
 private:
@@ -75,11 +84,23 @@ struct Fixture {
     std::unique_ptr<SettingsStore> defaults = SettingsStore::inMemory();
     ScriptedReader* reader = new ScriptedReader(journal);
     ScriptedInsertion insertion{journal};
-    PasteAtCursorService service{AccessibilityPermissionService(trust),
-                                 std::unique_ptr<CursorContextReading>(reader),
-                                 std::make_unique<RecordingHistory>(journal), *defaults, insertion};
+    // What waits for the text to be in.
+    QList<std::function<void()>> waiting;
+    PasteAtCursorService service{
+        AccessibilityPermissionService(trust),
+        std::unique_ptr<CursorContextReading>(reader),
+        std::make_unique<RecordingHistory>(journal),
+        *defaults,
+        insertion,
+        {},
+        [this](std::function<void()> work) { waiting.append(std::move(work)); }};
 
     Fixture() { trust.trusted = true; }
+
+    void textIsIn() {
+        for (const auto& work : std::exchange(waiting, {}))
+            work();
+    }
 };
 
 } // namespace
@@ -95,6 +116,7 @@ private Q_SLOTS:
         testing::LogCapture logs;
         QVERIFY(!f.service.paste(u"Hello"_s));
         QCOMPARE(f.trust.requestCount, 1);
+        QVERIFY(f.waiting.isEmpty());
         QVERIFY(f.journal.isEmpty());
         QVERIFY(logs.contains(
             u"[PasteAtCursorService] Aborting: accessibility permission is not granted"_s));
@@ -102,16 +124,21 @@ private Q_SLOTS:
         QVERIFY(f.defaults->keys().isEmpty());
     }
 
-    void readsAdaptsAndRecordsBeforeInserting() {
+    void readsAdaptsInsertsAndOnceInNamesAndRecordsThePlace() {
         Fixture f;
         f.reader->report = readableReport(u"foo"_s);
         testing::LogCapture logs;
         QVERIFY(f.service.paste(u"Hello"_s));
-        QCOMPARE(f.journal, (Journal{u"read"_s, u"record:good"_s, u"paste: hello"_s}));
+        QCOMPARE(f.journal, (Journal{u"read"_s, u"paste: hello"_s}));
         QVERIFY(logs.contains(u"[PasteAtCursorService] Accessibility trusted: true"_s));
-        QVERIFY(logs.contains(u"[PasteAtCursorService] Frontmost app: unknown (pid: -1)"_s));
         QVERIFY(logs.contains(u"[PasteAtCursorService] Adapted text for cursor context: "_s));
         QVERIFY(logs.contains(u"[PasteAtCursorService] Inserted via paste: true"_s));
+        QVERIFY(!logs.contains(u"[PasteAtCursorService] Frontmost app"_s));
+
+        f.textIsIn();
+        QCOMPARE(f.journal, (Journal{u"read"_s, u"paste: hello"_s, u"place"_s,
+                                     u"record:good@org.gnome.TextEditor"_s}));
+        QVERIFY(logs.contains(u"[PasteAtCursorService] Frontmost app: unknown (pid: -1)"_s));
     }
 
     void theTranscriptStaysPrivateInTheLog() {
@@ -119,6 +146,7 @@ private Q_SLOTS:
         f.reader->report = readableReport(u"foo"_s);
         testing::LogCapture logs;
         f.service.paste(u"Secret words"_s);
+        f.textIsIn();
         for (const auto& entry : logs.entries(u"PasteAtCursorService"_s)) {
             QVERIFY(!entry.message.contains(u"Secret"_s));
             QVERIFY(!entry.message.contains(u"secret"_s));
@@ -131,6 +159,7 @@ private Q_SLOTS:
         f.reader->report = readableReport(u"foo"_s);
         testing::LogCapture logs;
         QVERIFY(f.service.paste(u"Hello world"_s));
+        f.textIsIn();
         QCOMPARE(f.journal, Journal{u"paste:Hello world"_s});
         QVERIFY(!logs.contains(u"Adapted text"_s));
     }
@@ -138,6 +167,7 @@ private Q_SLOTS:
     void noFocusedElementInsertsUnchangedWithoutRecord() {
         Fixture f;
         QVERIFY(f.service.paste(u"Hello"_s));
+        f.textIsIn();
         QCOMPARE(f.journal, (Journal{u"read"_s, u"paste:Hello"_s}));
     }
 
@@ -146,7 +176,8 @@ private Q_SLOTS:
         f.reader->report = CursorContextReport{std::nullopt, Quality::none, PastePlace{}};
         testing::LogCapture logs;
         QVERIFY(f.service.paste(u"Hello"_s));
-        QCOMPARE(f.journal, (Journal{u"read"_s, u"record:none"_s, u"paste:Hello"_s}));
+        f.textIsIn();
+        QCOMPARE(f.journal, (Journal{u"read"_s, u"paste:Hello"_s, u"place"_s, u"record:none@"_s}));
         QVERIFY(!logs.contains(u"Adapted text"_s));
     }
 
@@ -156,8 +187,32 @@ private Q_SLOTS:
         f.insertion.pasteWorks = false;
         testing::LogCapture logs;
         QVERIFY(!f.service.paste(u"Hello"_s));
-        QCOMPARE(f.journal, (Journal{u"read"_s, u"record:good"_s, u"paste: hello"_s}));
+        f.textIsIn();
+        QCOMPARE(f.journal, (Journal{u"read"_s, u"paste: hello"_s, u"place"_s,
+                                     u"record:good@org.gnome.TextEditor"_s}));
         QVERIFY(logs.contains(u"[PasteAtCursorService] Inserted via paste: false"_s));
+    }
+
+    void aRecordDueAfterTheServiceIsGoneStillLands() {
+        Journal journal;
+        QList<std::function<void()>> waiting;
+        {
+            InMemoryAccessibilityTrust trust;
+            trust.trusted = true;
+            auto defaults = SettingsStore::inMemory();
+            auto* reader = new ScriptedReader(journal);
+            reader->report = readableReport(u"foo"_s);
+            ScriptedInsertion insertion(journal);
+            PasteAtCursorService service(
+                AccessibilityPermissionService(trust),
+                std::unique_ptr<CursorContextReading>(reader),
+                std::make_unique<RecordingHistory>(journal), *defaults, insertion, {},
+                [&waiting](std::function<void()> work) { waiting.append(std::move(work)); });
+            QVERIFY(service.paste(u"Hello"_s));
+        }
+        for (const auto& work : waiting)
+            work();
+        QCOMPARE(journal.last(), u"record:good@org.gnome.TextEditor"_s);
     }
 
     void dispatchesOnTheStoredMethod_data() {

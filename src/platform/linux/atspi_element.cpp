@@ -157,6 +157,10 @@ std::optional<QString> AtspiElement::role() {
 }
 
 QString AtspiElement::toolkitName() {
+    // libatspi keeps the answer per application once any object of it was asked.
+    if (const AtspiApplication* known = reinterpret_cast<AtspiObject*>(m_accessible)->app;
+        known && known->toolkit_name)
+        return QString::fromUtf8(known->toolkit_name);
     // Asked of the application object: Qt answers it there only.
     const auto application = atspiCall(
         [&](GError** error) { return atspi_accessible_get_application(m_accessible, error); });
@@ -264,7 +268,7 @@ QSet<QString> AtspiElement::attributeNames() {
             names << QStringLiteral("AXSelectedTextRange");
         names.unite(TextMarkerEmulation::attributeNames());
     }
-    if (pageAddress())
+    if (*kind == ATSPI_ROLE_DOCUMENT_WEB && pageAddress())
         names << QStringLiteral("AXURL");
     const QHash<QString, QString> attributes = objectAttributes();
     if (attributes.contains(domClassKey))

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QThreadPool>
 #include <memory>
 #include <mutex>
 
@@ -132,6 +133,10 @@ std::optional<DesktopEntry> desktopEntryFor(const QString& executableOrWindowCla
             runsProgram = &entry;
     }
     return runsProgram ? std::optional<DesktopEntry>(*runsProgram) : std::nullopt;
+}
+
+void readDesktopEntriesAhead() {
+    QThreadPool::globalInstance()->start([] { shownDesktopEntries(); });
 }
 
 } // namespace tavrel

@@ -24,4 +24,7 @@ struct DesktopEntry {
 // whose program it is.
 std::optional<DesktopEntry> desktopEntryFor(const QString& executableOrWindowClass);
 
+// Reads the entries on a worker thread, so that the first paste does not wait for them.
+void readDesktopEntriesAhead();
+
 } // namespace tavrel

@@ -7,7 +7,7 @@ namespace tavrel {
 namespace {
 
 constexpr pa_usec_t serverTimeout = 2 * PA_USEC_PER_SEC;
-constexpr pa_usec_t fragmentDuration = 20 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t fragmentDuration = 10 * PA_USEC_PER_MSEC;
 constexpr pa_sample_spec recordSpec{PA_SAMPLE_S16LE, 16000, 1};
 
 AudioFormat recordFormat() {

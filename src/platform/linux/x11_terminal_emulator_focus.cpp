@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTimer>
 
 namespace tavrel {
 
@@ -72,6 +73,12 @@ bool isTerminalEntry(const QString& executableOrWindowClass) {
 
 bool X11TerminalEmulatorFocus::isPrimaryPastingClass(const QString& windowClass) {
     return primaryPastingClasses().contains(windowClass.toLower());
+}
+
+X11TerminalEmulatorFocus::X11TerminalEmulatorFocus() {
+    // Ready once the event loop runs, so that the first paste waits for neither.
+    readDesktopEntriesAhead();
+    QTimer::singleShot(0, &m_lifetime, [this] { ensureConnected(); });
 }
 
 X11TerminalEmulatorFocus::~X11TerminalEmulatorFocus() {

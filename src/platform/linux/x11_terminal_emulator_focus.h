@@ -2,6 +2,7 @@
 
 #include "platform/terminal_emulator_focus.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,7 +18,7 @@ namespace tavrel {
 // "_NET_WM_PID".
 class X11TerminalEmulatorFocus final : public TerminalEmulatorFocus {
 public:
-    X11TerminalEmulatorFocus() = default;
+    X11TerminalEmulatorFocus();
     ~X11TerminalEmulatorFocus() override;
     X11TerminalEmulatorFocus(const X11TerminalEmulatorFocus&) = delete;
     X11TerminalEmulatorFocus& operator=(const X11TerminalEmulatorFocus&) = delete;
@@ -44,6 +45,8 @@ private:
     xcb_window_t m_root = 0;
     xcb_atom_t m_activeWindowAtom = 0;
     xcb_atom_t m_pidAtom = 0;
+    // Ends the work this object left for the event loop.
+    QObject m_lifetime;
 };
 
 } // namespace tavrel

@@ -44,6 +44,8 @@ XTestSyntheticKeyboard::XTestSyntheticKeyboard(QByteArray displayName, ThreadSle
     m_giveBackTimer.setSingleShot(true);
     m_giveBackTimer.setInterval(borrowedKeyHoldTime);
     QObject::connect(&m_giveBackTimer, &QTimer::timeout, [this] { giveBackBorrowedKeys(); });
+    // Connected once the event loop runs, so that the first paste does not wait for it.
+    QTimer::singleShot(0, &m_giveBackTimer, [this] { ensureConnected(); });
 }
 
 XTestSyntheticKeyboard::~XTestSyntheticKeyboard() {
