@@ -76,9 +76,11 @@ bool X11TerminalEmulatorFocus::isPrimaryPastingClass(const QString& windowClass)
 }
 
 X11TerminalEmulatorFocus::X11TerminalEmulatorFocus() {
-    // Ready once the event loop runs, so that the first paste waits for neither.
-    readDesktopEntriesAhead();
-    QTimer::singleShot(0, &m_lifetime, [this] { ensureConnected(); });
+    // Ready once the event loop runs (after start-up), so that the first paste waits for neither.
+    QTimer::singleShot(0, &m_lifetime, [this] {
+        readDesktopEntriesAhead();
+        ensureConnected();
+    });
 }
 
 X11TerminalEmulatorFocus::~X11TerminalEmulatorFocus() {
