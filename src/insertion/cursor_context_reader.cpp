@@ -70,7 +70,11 @@ std::optional<CursorContextReading::Reading> CursorContextReader::readNamingPlac
         result.namePlace = [place] { return place; };
         screenReaderModeOff = checkMonacoScreenReaderMode(*element, place, m_userDefaults);
     } else {
-        result.namePlace = placeNaming(*element, m_applications);
+        result.namePlace = [element = *element, &applications = m_applications] {
+            // Named apart from the reading, so it has a budget of its own.
+            AccessibilityReadDeadline placeDeadline(readingBudget);
+            return readPlace(element, applications);
+        };
     }
     const CursorContextRule rule = CursorContextRule::resolve(facts);
     const CursorContextResolution resolution =
@@ -97,18 +101,9 @@ std::optional<CursorContextReading::Reading> CursorContextReader::readNamingPlac
     return result;
 }
 
-std::function<PastePlace()> CursorContextReader::placeNaming(const AccessibilityElement& element,
-                                                             RunningApplications& applications) {
-    return [element, &applications] {
-        // Named apart from the reading, so it has a budget of its own.
-        AccessibilityReadDeadline deadline(readingBudget);
-        const StepSpan span(log, QStringLiteral("paste place"));
-        return readPlace(element, applications);
-    };
-}
-
 PastePlace CursorContextReader::readPlace(const AccessibilityElement& element,
                                           RunningApplications& applications) {
+    const StepSpan placeSpan(log, QStringLiteral("paste place"));
     const qint64 processId = element.processId().value_or(0);
     const std::optional<RunningApplication> application = applications.application(processId);
     PastePlace place;
@@ -118,7 +113,7 @@ PastePlace CursorContextReader::readPlace(const AccessibilityElement& element,
         if (application->localizedName && !application->localizedName->isEmpty())
             place.appName = *application->localizedName;
     }
-    const StepSpan span(log, QStringLiteral("web area walk"));
+    const StepSpan walkSpan(log, QStringLiteral("web area walk"));
     place.website = webAreaHost(element);
     return place;
 }

@@ -35,9 +35,6 @@ public:
                                             const PastePlace& place, SettingsStore& userDefaults);
 
 private:
-    static std::function<PastePlace()> placeNaming(const AccessibilityElement& element,
-                                                   RunningApplications& applications);
-
     SettingsStore& m_userDefaults;
     AccessibilityDesktop& m_desktop;
     RunningApplications& m_applications;
