@@ -160,6 +160,9 @@ def bring_forward(tavrel, other):
     """Focus on another client, then tavrel://main: the settings window becomes active."""
     desktop.activate(other)
     wait_for(lambda: desktop.active_window() == other, "the other window to be active", fail)
+    # Qt reports a lost focus only after 400 ms without a new one: stay away longer, so tavrel
+    # sees itself become active again, as a user coming back from another application does.
+    time.sleep(0.5)
     tavrel.open_main()
     window = wait_for(tavrel.settings_window, "the settings window", fail)
     wait_for(lambda: desktop.active_window() == window, "the settings window to be active",
