@@ -2,8 +2,8 @@
 
 #include "core/clock.h"
 #include "core/unicode_text.h"
-#include "settings/key_check_indicator.h"
-#include "settings/text_styles.h"
+#include "widgets/key_check_indicator.h"
+#include "widgets/text_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "settings/content_view.h"
 
 #include "core/settings_store.h"
-#include "settings/onboarding_view.h"
+#include "settings/onboarding/onboarding_view.h"
 #include "settings/permission_refresh_schedule.h"
 #include "settings/settings_environment.h"
 #include "settings/tabs_view.h"

@@ -3,9 +3,9 @@
 #include "core/log.h"
 #include "core/settings_store.h"
 #include "settings/app_configuration_model.h"
-#include "settings/layout_metrics.h"
 #include "settings/permission_grants.h"
 #include "settings/permission_regression_row.h"
+#include "widgets/layout_metrics.h"
 
 #include <QPropertyAnimation>
 #include <QVBoxLayout>

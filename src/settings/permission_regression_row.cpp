@@ -1,9 +1,9 @@
 #include "settings/permission_regression_row.h"
 
-#include "settings/prominent_button.h"
-#include "settings/semantic_colors.h"
-#include "settings/symbols.h"
-#include "settings/text_styles.h"
+#include "widgets/prominent_button.h"
+#include "widgets/semantic_colors.h"
+#include "widgets/symbols.h"
+#include "widgets/text_styles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "settings/settings_tab_page.h"
 
-#include "settings/layout_metrics.h"
+#include "widgets/layout_metrics.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "settings/sidebar_row.h"
 
-#include "settings/semantic_colors.h"
-#include "settings/settings_accessibility.h"
-#include "settings/symbols.h"
+#include "widgets/semantic_colors.h"
+#include "widgets/symbols.h"
+#include "widgets/widget_accessibility.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -24,10 +24,36 @@ constexpr int iconSpacing = 7;
 constexpr int badgeSpacing = 6;
 constexpr int badgeSide = 6;
 
+// A page tab, selected while its tab is shown; pressing it selects the tab.
+class SidebarRowAccessible : public PressableAccessibleWidget {
+public:
+    explicit SidebarRowAccessible(SidebarRow* row)
+        : PressableAccessibleWidget(row, QAccessible::PageTab) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = PressableAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = row()->isChecked();
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return row()->text();
+        return PressableAccessibleWidget::text(t);
+    }
+
+protected:
+    void press() override { row()->click(); }
+
+private:
+    SidebarRow* row() const { return static_cast<SidebarRow*>(widget()); }
+};
+
 } // namespace
 
 SidebarRow::SidebarRow(Tabs tab, QWidget* parent) : QAbstractButton(parent), m_tab(tab) {
-    installSettingsAccessibility();
+    installAccessibleFactory<SidebarRow, SidebarRowAccessible>();
     setObjectName(QStringLiteral("tab.") + caseName(tab));
     setText(title(tab));
     setAccessibleName(title(tab));

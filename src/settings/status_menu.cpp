@@ -2,8 +2,8 @@
 
 #include "platform/updater.h"
 #include "settings/check_for_updates_view.h"
-#include "settings/semantic_colors.h"
-#include "settings/symbols.h"
+#include "widgets/semantic_colors.h"
+#include "widgets/symbols.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,12 @@
 #include "settings/tab_view_factory.h"
 
-#include "settings/account_tab_view.h"
-#include "settings/dictionary_tab_view.h"
-#include "settings/general_tab_view.h"
-#include "settings/model_tab_view.h"
-#include "settings/snippets_tab_view.h"
-#include "settings/sounds_tab_view.h"
-#include "settings/text_insertion_tab_view.h"
+#include "settings/account/account_tab_view.h"
+#include "settings/dictionary/dictionary_tab_view.h"
+#include "settings/general/general_tab_view.h"
+#include "settings/model/model_tab_view.h"
+#include "settings/snippets/snippets_tab_view.h"
+#include "settings/sounds/sounds_tab_view.h"
+#include "settings/text_insertion/text_insertion_tab_view.h"
 
 namespace tavrel {
 

@@ -7,7 +7,7 @@
 #include "settings/settings_environment.h"
 #include "settings/sidebar_row.h"
 #include "settings/tab_view_factory.h"
-#include "settings/text_styles.h"
+#include "widgets/text_styles.h"
 
 #include <QButtonGroup>
 #include <QLabel>

@@ -18,7 +18,6 @@
 #include "inspector/window/single_line_label.h"
 #include "inspector/window/snapshot_details_section.h"
 #include "inspector/window/tree_node_view.h"
-#include "screenshots.h"
 #include "snapshot_fixtures.h"
 #include "support/platform/in_memory_accessibility_desktop.h"
 #include "support/platform/in_memory_accessibility_trust.h"
@@ -26,6 +25,7 @@
 #include "support/platform/in_memory_pasteboard.h"
 #include "support/platform/in_memory_running_applications.h"
 #include "support/platform/memory_accessibility_element.h"
+#include "support/screenshots.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "credentials/api_key_view_model.h"
 #include "credentials/keychain.h"
+#include "settings/account/api_key_provider_row.h"
+#include "settings/account/bring_your_own_key_section.h"
 #include "settings/api_key_editor_sheet.h"
-#include "settings/api_key_provider_row.h"
 #include "settings/api_key_sheet_host.h"
-#include "settings/bring_your_own_key_section.h"
-#include "settings/key_check_indicator.h"
 #include "settings_fixture.h"
+#include "widgets/key_check_indicator.h"
 
 #include <QLabel>
 #include <QLineEdit>

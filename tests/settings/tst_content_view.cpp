@@ -1,5 +1,5 @@
 #include "settings/content_view.h"
-#include "settings/onboarding_view.h"
+#include "settings/onboarding/onboarding_view.h"
 #include "settings/permission_refresh_schedule.h"
 #include "settings/tabs_view.h"
 #include "settings_fixture.h"

@@ -1,14 +1,14 @@
 #include "credentials/keychain.h"
-#include "screenshots.h"
-#include "settings/account_tab_view.h"
+#include "settings/account/account_tab_view.h"
 #include "settings/api_key_editor_sheet.h"
 #include "settings/api_key_sheet_host.h"
 #include "settings/content_view.h"
-#include "settings/model_picker.h"
-#include "settings/model_tab_view.h"
+#include "settings/model/model_picker.h"
+#include "settings/model/model_tab_view.h"
+#include "settings/model/transcription_section.h"
 #include "settings/tabs_view.h"
-#include "settings/transcription_section.h"
 #include "settings_fixture.h"
+#include "support/screenshots.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "settings/permission_regression_banner.h"
 #include "settings/permission_regression_row.h"
-#include "settings/prominent_button.h"
 #include "settings_fixture.h"
 #include "support/log_capture.h"
+#include "widgets/prominent_button.h"
 
 #include <QLayout>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/capsule_badge.h"
+#include "widgets/capsule_badge.h"
 
 #include <QColor>
 

@@ -2,7 +2,7 @@
 
 #include "inspector/character_cuts.h"
 #include "inspector/window/inspector_look.h"
-#include "settings/semantic_colors.h"
+#include "widgets/semantic_colors.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,7 +3,7 @@
 #include "inspector/window/badge.h"
 #include "inspector/window/inspector_look.h"
 #include "inspector/window/key_value_row.h"
-#include "settings/semantic_colors.h"
+#include "widgets/semantic_colors.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

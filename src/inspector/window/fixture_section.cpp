@@ -3,8 +3,8 @@
 #include "inspector/paste_context_inspector_model.h"
 #include "inspector/window/fixture_verdict.h"
 #include "inspector/window/inspector_look.h"
-#include "settings/semantic_colors.h"
-#include "settings/symbols.h"
+#include "widgets/semantic_colors.h"
+#include "widgets/symbols.h"
 
 #include <QDir>
 #include <QHBoxLayout>

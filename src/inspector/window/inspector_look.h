@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/text_styles.h"
+#include "widgets/text_styles.h"
 
 #include <QColor>
 #include <QFont>

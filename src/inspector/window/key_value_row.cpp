@@ -1,7 +1,7 @@
 #include "inspector/window/key_value_row.h"
 
 #include "inspector/window/inspector_look.h"
-#include "settings/semantic_colors.h"
+#include "widgets/semantic_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

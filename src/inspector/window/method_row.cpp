@@ -6,7 +6,7 @@
 #include "inspector/window/context_chip.h"
 #include "inspector/window/cursor_text_view.h"
 #include "inspector/window/inspector_look.h"
-#include "settings/semantic_colors.h"
+#include "widgets/semantic_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

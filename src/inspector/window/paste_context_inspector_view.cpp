@@ -7,8 +7,8 @@
 #include "inspector/window/inspector_toolbar.h"
 #include "inspector/window/paste_preview_section.h"
 #include "inspector/window/snapshot_details_section.h"
-#include "settings/empty_state_view.h"
-#include "settings/separator_line.h"
+#include "widgets/empty_state_view.h"
+#include "widgets/separator_line.h"
 
 #include <QEvent>
 #include <QPushButton>

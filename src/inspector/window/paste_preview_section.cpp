@@ -3,7 +3,7 @@
 #include "inspector/paste_context_inspector_model.h"
 #include "inspector/window/method_row.h"
 #include "inspector/window/routing_summary.h"
-#include "settings/separator_line.h"
+#include "widgets/separator_line.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

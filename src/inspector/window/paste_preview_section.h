@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/section_box.h"
+#include "widgets/section_box.h"
 
 class QLineEdit;
 class QVBoxLayout;

@@ -2,7 +2,7 @@
 
 #include "inspector/quoted_text.h"
 #include "inspector/window/inspector_look.h"
-#include "settings/semantic_colors.h"
+#include "widgets/semantic_colors.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include "inspector/window/key_value_row.h"
 #include "inspector/window/monospaced_list.h"
 #include "inspector/window/tree_node_view.h"
-#include "settings/separator_line.h"
+#include "widgets/separator_line.h"
 
 #include <QVBoxLayout>
 

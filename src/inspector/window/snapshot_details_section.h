@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inspector/cursor_context_snapshot.h"
-#include "settings/section_box.h"
+#include "widgets/section_box.h"
 
 namespace tavrel {
 

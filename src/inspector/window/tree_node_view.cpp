@@ -4,7 +4,7 @@
 #include "inspector/window/disclosure_group.h"
 #include "inspector/window/inspector_look.h"
 #include "inspector/window/single_line_label.h"
-#include "settings/semantic_colors.h"
+#include "widgets/semantic_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
