@@ -3,6 +3,8 @@
 #include "core/unicode_text.h"
 #include "credentials/keychain_queue.h"
 
+#include <QPointer>
+
 namespace tavrel {
 
 APIKeyViewModel::APIKeyViewModel(APIKeyHealth& health, QObject* parent)
@@ -30,23 +32,28 @@ void APIKeyViewModel::save(const QString& typedKey, APIKeyProvider provider) {
     // The write may wait on a locked keyring: the sheet closes now, the views re-read once the
     // key is stored.
     runOnKeychainQueue(
-        this,
+        &m_health,
         [keychain = m_keychain, key, account = keychainAccount(provider)] {
             keychain.set(key, account);
         },
-        [this, provider] { keychainChanged(provider); });
+        keychainChanged(provider));
 }
 
 void APIKeyViewModel::deleteKey(APIKeyProvider provider) {
     runOnKeychainQueue(
-        this,
+        &m_health,
         [keychain = m_keychain, account = keychainAccount(provider)] { keychain.remove(account); },
-        [this, provider] { keychainChanged(provider); });
+        keychainChanged(provider));
 }
 
-void APIKeyViewModel::keychainChanged(APIKeyProvider provider) {
-    setRefreshToken(QUuid::createUuid());
-    m_health.check(provider);
+std::function<void()> APIKeyViewModel::keychainChanged(APIKeyProvider provider) {
+    // The health check outlives the view model: a tab closed while the keyring still asks for
+    // its password must not leave the old verdict (and the sidebar's badge) in place.
+    return [model = QPointer(this), health = &m_health, provider] {
+        if (model)
+            model->setRefreshToken(QUuid::createUuid());
+        health->check(provider);
+    };
 }
 
 } // namespace tavrel

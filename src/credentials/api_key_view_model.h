@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 namespace tavrel {
@@ -32,6 +33,7 @@ public:
     // provider. A blank key changes nothing at all.
     void save(const QString& typedKey, APIKeyProvider provider);
     // Removes the provider's key, renews the token and re-checks the provider (which ends idle).
+    // The re-check runs once the keychain has answered, also when this model is gone by then.
     void deleteKey(APIKeyProvider provider);
 
 Q_SIGNALS:
@@ -39,7 +41,8 @@ Q_SIGNALS:
     void refreshTokenChanged();
 
 private:
-    void keychainChanged(APIKeyProvider provider);
+    // What follows a keychain write: a new token while this model lives, and the health check.
+    std::function<void()> keychainChanged(APIKeyProvider provider);
 
     APIKeyHealth& m_health;
     Keychain m_keychain;

@@ -1,11 +1,13 @@
 #include "credentials/api_key_health.h"
 #include "credentials/api_key_view_model.h"
+#include "credentials/keychain_queue.h"
 #include "credentials/stored_api_key.h"
 #include "credentials/transcription_error.h"
 #include "platform/linux/curl_http_client.h"
 #include "support/await.h"
 #include "support/imitation_server.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,6 +17,7 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(APIKeyProvider)
 Q_DECLARE_METATYPE(APIKeyValidation)
+Q_DECLARE_METATYPE(APIKeyValidationState)
 
 namespace {
 
@@ -244,6 +247,41 @@ private Q_SLOTS:
         QTRY_COMPARE(health.state(APIKeyProvider::mistral),
                      APIKeyValidationState::done(APIKeyValidation::valid));
         QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer sk-new"));
+    }
+
+    void keyChangeIsCheckedWhenTheModelGoesFirst_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<APIKeyValidationState>("checked");
+        QTest::newRow("save") << false << APIKeyValidationState::done(APIKeyValidation::invalid);
+        QTest::newRow("delete") << true << APIKeyValidationState::idle();
+    }
+
+    // A tab closed while the keyring still holds the write (an unlock prompt) takes its view
+    // model along; the changed key is checked all the same.
+    void keyChangeIsCheckedWhenTheModelGoesFirst() {
+        QFETCH(bool, deleting);
+        QFETCH(APIKeyValidationState, checked);
+        ImitationServer server;
+        server.setDefaultReply({.status = 401});
+        APIKeyHealth health(m_client, hostsAt(server));
+        if (deleting) {
+            storeKey(APIKeyProvider::mistral, QStringLiteral("rejected"));
+            health.check(APIKeyProvider::mistral);
+            QTRY_VERIFY(health.hasRejectedKey());
+        }
+        QSemaphore keyringUnlocked;
+        keychainQueue().start([&keyringUnlocked] { keyringUnlocked.acquire(); });
+
+        auto model = std::make_unique<APIKeyViewModel>(health);
+        if (deleting)
+            model->deleteKey(APIKeyProvider::mistral);
+        else
+            model->save(QStringLiteral("sk-typed"), APIKeyProvider::mistral);
+        model.reset();
+        keyringUnlocked.release();
+
+        QTRY_COMPARE(health.state(APIKeyProvider::mistral), checked);
+        QCOMPARE(health.hasRejectedKey(), !deleting);
     }
 
     void assigningAnEqualValueNotifiesNobody() {
