@@ -79,7 +79,8 @@ TavrelApp::TavrelApp(SettingsStore& userDefaults)
                             .localModelStore = []() -> SqliteDatabase& {
                                 return LocalModelStore::shared().database();
                             },
-                            .applicationIcons = &ApplicationIcons::system()},
+                            .applicationIcons = &ApplicationIcons::system(),
+                            .storeReads = m_storeReads},
       m_statusItem(userDefaults, m_shortcuts.registrationState(), m_updater.get(),
                    [this] { m_delegate.showMainWindow(); }),
       m_indicator(Clock::system(), ActiveWindowLocator::system(), CompositingManager::system()),

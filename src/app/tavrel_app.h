@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 
 namespace tavrel {
 
@@ -49,6 +50,8 @@ private:
     QtApplicationShell m_shell;
     AppDelegate m_delegate;
     Shortcuts m_shortcuts;
+    // The settings views' reads of the model store and the icons; waited for when Tavrel quits.
+    QThreadPool m_storeReads;
     SettingsEnvironment m_settingsEnvironment;
     StatusItem m_statusItem;
     IndicatorPanelController m_indicator;

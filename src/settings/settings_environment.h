@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <functional>
 
+class QThreadPool;
+
 namespace tavrel {
 
 class APIKeyHealth;
@@ -54,6 +56,9 @@ struct SettingsEnvironment {
     std::function<SqliteDatabase&()> localModelStore = {};
     // Icons of the applications in the paste history; none: every row shows our own stand-in.
     ApplicationIcons* applicationIcons = nullptr;
+    // Where the views read the store and the icons. Its owner keeps it, the store and the icons
+    // past every window and waits for it before those go, so a view never waits for a read.
+    QThreadPool& storeReads;
 };
 
 } // namespace tavrel

@@ -20,6 +20,7 @@
 #include "support/recording_cue_previews.h"
 
 #include <QTest>
+#include <QThreadPool>
 #include <memory>
 
 namespace tavrel::testing {
@@ -71,6 +72,8 @@ struct SettingsFixture {
     QList<QUrl> openedURLs;
     std::unique_ptr<SqliteDatabase> modelStore = SqliteDatabase::openInMemory();
     InMemoryApplicationIcons applicationIcons;
+    // Goes before the store and the icons, once their reads have ended.
+    QThreadPool storeReads;
     RecordingCuePreviews cuePreviews;
     SettingsEnvironment environment{
         .userDefaults = *defaults,
@@ -88,7 +91,8 @@ struct SettingsFixture {
         .developerAccountEmails = {QStringLiteral("dev@tavrel.test")},
         .cuePreviews = cuePreviews,
         .localModelStore = [this]() -> SqliteDatabase& { return *modelStore; },
-        .applicationIcons = &applicationIcons};
+        .applicationIcons = &applicationIcons,
+        .storeReads = storeReads};
     // Destroyed first: the tasks a test's window cancels as it goes end here, while the services
     // they use still exist (their resumptions are queued).
     SettledOnDestruction settledBeforeServices;

@@ -15,17 +15,16 @@
 namespace tavrel {
 
 ContextPasteHistoryCard::ContextPasteHistoryCard(Store store, ApplicationIcons* icons,
-                                                 QWidget* parent)
+                                                 QThreadPool& workers, QWidget* parent)
     : SectionBoxWithTitle(tr("Apps"),
                           tr("Where you dictated with this on, and how much of the text around "
                              "the cursor could be read there. Kept on this computer only."),
                           parent),
-      m_store(std::move(store)), m_icons(icons), m_rows(new QWidget(this)),
+      m_store(std::move(store)), m_icons(icons), m_workers(workers), m_rows(new QWidget(this)),
       m_emptyText(new QLabel(emptyStateText(), this)), m_clearRow(new QWidget(this)),
       m_clear(new QPushButton(tr("Clear History"), m_clearRow)) {
     setObjectName(QStringLiteral("appsCard"));
     contentLayout()->setSpacing(8);
-    m_pool.setMaxThreadCount(2);
 
     auto* rowLayout = new QVBoxLayout(m_rows);
     rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -58,11 +57,6 @@ ContextPasteHistoryCard::ContextPasteHistoryCard(Store store, ApplicationIcons* 
     reload();
 }
 
-ContextPasteHistoryCard::~ContextPasteHistoryCard() {
-    // The workers use the store and the icons, which may go right after the card.
-    m_pool.waitForDone();
-}
-
 QString ContextPasteHistoryCard::emptyStateText() {
     return tr("Vivazid into an app with this on, and it shows up here.");
 }
@@ -79,7 +73,7 @@ void ContextPasteHistoryCard::reload() {
     // Reads may answer out of order: only the latest one is shown.
     const int generation = ++m_generation;
     runOnPool(
-        m_pool, this,
+        m_workers, this,
         [store = m_store] {
             return store ? ContextPasteHistory(store()).apps() : QList<ContextPasteApp>();
         },
@@ -125,7 +119,7 @@ void ContextPasteHistoryCard::loadIcon(const QString& bundleIdentifier) {
     m_iconsByBundle.insert(bundleIdentifier, QImage());
     const int side = qRound(ContextPasteAppRow::iconSide * devicePixelRatioF());
     runOnPool(
-        m_pool, this,
+        m_workers, this,
         [icons = m_icons, bundleIdentifier, side] { return icons->icon(bundleIdentifier, side); },
         [this, bundleIdentifier](QImage icon) {
             m_iconsByBundle.insert(bundleIdentifier, icon);
@@ -138,7 +132,7 @@ void ContextPasteHistoryCard::loadIcon(const QString& bundleIdentifier) {
 
 void ContextPasteHistoryCard::clearHistory() {
     runOnPool(
-        m_pool, this,
+        m_workers, this,
         [store = m_store] {
             if (store)
                 ContextPasteHistory::clearHistory(store());

@@ -5,12 +5,12 @@
 
 #include <QHash>
 #include <QImage>
-#include <QThreadPool>
 #include <functional>
 #include <optional>
 
 class QLabel;
 class QPushButton;
+class QThreadPool;
 
 namespace tavrel {
 
@@ -27,9 +27,10 @@ class ContextPasteHistoryCard : public SectionBoxWithTitle {
 public:
     using Store = std::function<SqliteDatabase&()>;
 
-    // An empty store holds no history; without icons every row shows our own stand-in.
-    ContextPasteHistoryCard(Store store, ApplicationIcons* icons, QWidget* parent = nullptr);
-    ~ContextPasteHistoryCard() override;
+    // An empty store holds no history; without icons every row shows our own stand-in. The
+    // store and the icons are read on workers, whose owner outlives the card and them.
+    ContextPasteHistoryCard(Store store, ApplicationIcons* icons, QThreadPool& workers,
+                            QWidget* parent = nullptr);
 
     // Nothing until the first read of the store has answered.
     const std::optional<QList<ContextPasteApp>>& apps() const { return m_apps; }
@@ -53,8 +54,8 @@ private:
 
     Store m_store;
     ApplicationIcons* m_icons;
-    // The card's own workers, so that it can wait for them when it goes.
-    QThreadPool m_pool;
+    // Not the card's: it goes at once, and what a worker answers afterwards is dropped.
+    QThreadPool& m_workers;
     int m_generation = 0;
     std::optional<QList<ContextPasteApp>> m_apps;
     QHash<QString, QImage> m_iconsByBundle;

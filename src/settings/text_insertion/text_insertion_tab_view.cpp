@@ -14,8 +14,8 @@ TextInsertionTabView::TextInsertionTabView(SettingsEnvironment& environment, QWi
       m_matchCard(new MatchSurroundingTextCard(environment.userDefaults, environment.clock,
                                                environment.motion, environment.openInspector,
                                                this)),
-      m_historyCard(new ContextPasteHistoryCard(environment.localModelStore,
-                                                environment.applicationIcons, this)),
+      m_historyCard(new ContextPasteHistoryCard(
+          environment.localModelStore, environment.applicationIcons, environment.storeReads, this)),
       m_methodCard(new InsertionMethodCard(environment.userDefaults, this)) {
     setObjectName(QStringLiteral("textInsertionTab"));
     cards()->addWidget(m_matchCard);

@@ -1,5 +1,6 @@
 #include "insertion/context_paste_history.h"
 #include "insertion/smart_paste_hint.h"
+#include "platform/application_icons.h"
 #include "settings/text_insertion/context_paste_animation.h"
 #include "settings/text_insertion/context_paste_app_row.h"
 #include "settings/text_insertion/context_paste_history_card.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -67,6 +69,33 @@ QStringList hintTitles(const MatchSurroundingTextCard& card) {
         titles << row->title();
     return titles;
 }
+
+// A read that lasts until the test lets it end (at most ten seconds, so a fault shows as a
+// failure rather than a hang).
+struct HeldRead {
+    void operator()() {
+        started.release();
+        endedWhenLetGo = mayEnd.tryAcquire(1, 10000);
+        ended.release();
+    }
+    QSemaphore started;
+    QSemaphore mayEnd;
+    QSemaphore ended;
+    std::atomic<bool> endedWhenLetGo = false;
+};
+
+// Icons whose every lookup is a held read.
+class HeldIcons final : public ApplicationIcons {
+public:
+    explicit HeldIcons(HeldRead& read) : m_read(read) {}
+    QImage icon(const QString&, int) const override {
+        m_read();
+        return {};
+    }
+
+private:
+    HeldRead& m_read;
+};
 
 } // namespace
 
@@ -306,6 +335,38 @@ private Q_SLOTS:
         waitForHistory(*tab.historyCard());
         QVERIFY(tab.historyCard()->emptyText()->isVisible());
         tab.historyCard()->clearButton()->click();
+    }
+
+    void leavingTheTabWaitsForNoRead_data() {
+        QTest::addColumn<bool>("slowIcons");
+        QTest::newRow("store opening") << false;
+        QTest::newRow("icon lookup") << true;
+    }
+
+    // The store's first opening and an icon lookup may take long; the window must not wait for
+    // them when the user leaves the tab.
+    void leavingTheTabWaitsForNoRead() {
+        QFETCH(bool, slowIcons);
+        // Before the fixture, whose workers may still use them until it goes.
+        HeldRead read;
+        HeldIcons icons(read);
+        SettingsFixture f;
+        recordPastes(*f.modelStore, app("chromium", "Chromium"), {Quality::good}, now);
+        if (slowIcons) {
+            f.environment.applicationIcons = &icons;
+        } else {
+            f.environment.localModelStore = [&f, &read]() -> SqliteDatabase& {
+                read();
+                return *f.modelStore;
+            };
+        }
+        auto tab = std::make_unique<TextInsertionTabView>(f.environment);
+        QTRY_VERIFY(read.started.available() > 0);
+
+        tab.reset();
+        read.mayEnd.release();
+        QVERIFY(read.ended.tryAcquire(1, 15000));
+        QVERIFY2(read.endedWhenLetGo, "the tab waited for the read as it went");
     }
 
     void historyRowsNewestFirstWithDividersBetween() {
