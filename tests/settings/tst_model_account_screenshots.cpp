@@ -49,6 +49,10 @@ private Q_SLOTS:
         QVERIFY(model);
         QTRY_VERIFY(model->section()->missingKeyRow()->isVisible());
         save(window, QStringLiteral("model-tab") + suffix);
+        // Taller: the cards keep their height, the room stays below them.
+        window.resize(760, 900);
+        save(window, QStringLiteral("model-tab-tall") + suffix);
+        window.resize(760, 580);
 
         model->section()->picker()->click();
         QWidget* popover = model->section()->picker()->popover();

@@ -4,6 +4,7 @@
 #include "settings/sidebar_row.h"
 #include "settings/tabs_view.h"
 #include "settings_fixture.h"
+#include "widgets/section_box.h"
 
 #include <QAccessible>
 #include <QPointer>
@@ -13,6 +14,8 @@
 
 using namespace tavrel;
 using namespace tavrel::testing;
+
+Q_DECLARE_METATYPE(tavrel::Tabs)
 
 namespace {
 
@@ -102,6 +105,41 @@ private Q_SLOTS:
         QCOMPARE(view.currentTab(), Tabs::home);
         QTRY_VERIFY(!model);
         QVERIFY(view.tabView() != general.data());
+    }
+
+    void cardsKeepTheHeightOfTheirContent_data() {
+        QTest::addColumn<Tabs>("tab");
+        QTest::addColumn<int>("windowHeight");
+        // The word and snippet lists grow with the window on purpose.
+        for (const Tabs tab :
+             {Tabs::home, Tabs::model, Tabs::textInsertion, Tabs::sounds, Tabs::account}) {
+            for (const int height : {580, 1000})
+                QTest::addRow("%s, %d high", qPrintable(title(tab)), height) << tab << height;
+        }
+    }
+
+    void cardsKeepTheHeightOfTheirContent() {
+        QFETCH(Tabs, tab);
+        QFETCH(int, windowHeight);
+        SettingsFixture f(true, true);
+        TabsView view(f.environment, tab);
+        view.resize(760, windowHeight);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QList<SectionBox*> cards = view.tabView()->findChildren<SectionBox*>();
+        QVERIFY(!cards.isEmpty());
+        for (const SectionBox* card : cards) {
+            if (!card->isVisible())
+                continue;
+            const int contentHeight = card->hasHeightForWidth()
+                                          ? card->heightForWidth(card->width())
+                                          : card->sizeHint().height();
+            QVERIFY2(card->height() == contentHeight,
+                     qPrintable(QStringLiteral("%1: %2 high for %3 of content")
+                                    .arg(card->objectName())
+                                    .arg(card->height())
+                                    .arg(contentHeight)));
+        }
     }
 
     void badges_data() {

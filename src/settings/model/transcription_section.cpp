@@ -136,6 +136,10 @@ void TranscriptionSection::buildParameters() {
     m_transcriptEdit->setAccessibleName(editLabel->text());
     m_transcriptEdit->setPlaceholderText(QStringLiteral("e.g. Write numbers as digits"));
     m_transcriptEdit->setTabChangesFocus(true);
+    // Its height follows its lines; an expanding field would stretch the card, the tab and the
+    // window's whole height with it.
+    m_transcriptEdit->setSizePolicy(m_transcriptEdit->sizePolicy().horizontalPolicy(),
+                                    QSizePolicy::Fixed);
     editLabel->setBuddy(m_transcriptEdit);
     editColumn->addWidget(editLabel);
     editColumn->addWidget(m_transcriptEdit);
