@@ -77,10 +77,15 @@ DeveloperSection::DeveloperSection(SettingsStore& userDefaults,
         addressList->addLayout(row);
         m_addresses << address;
     }
-    segments->addStretch();
+    auto* pickerRow = new QHBoxLayout;
+    auto* pickerLabel = new QLabel(picker->accessibleName(), card);
+    pickerLabel->setBuddy(picker);
+    pickerRow->addWidget(pickerLabel);
+    pickerRow->addWidget(picker);
+    pickerRow->addStretch();
     auto* stack = new QVBoxLayout;
     stack->setSpacing(10);
-    stack->addWidget(picker);
+    stack->addLayout(pickerRow);
     stack->addLayout(addressList);
     card->contentLayout()->addLayout(stack);
 

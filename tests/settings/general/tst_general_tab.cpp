@@ -157,6 +157,29 @@ private Q_SLOTS:
         QCOMPARE(tab.findChild<DeveloperSection*>()->isVisible(), shown);
     }
 
+    void environmentPickerHasAVisibleLabel() {
+        testing::SettingsFixture f;
+        f.defaults->setValue("auth.account.email", developer);
+        DeveloperSection section(*f.defaults, {developer}, f.auth);
+        section.show();
+        auto* picker = section.findChild<QWidget*>(QStringLiteral("apiEnvironmentPicker"));
+        QLabel* label = nullptr;
+        for (QLabel* candidate : section.findChildren<QLabel*>()) {
+            if (candidate->text() == QStringLiteral("API environment"))
+                label = candidate;
+        }
+        QVERIFY(label);
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->buddy(), picker);
+        QCOMPARE(picker->accessibleName(), label->text());
+        // The label stands before the segments, on their line.
+        const QRect labelArea(label->mapTo(&section, QPoint()), label->size());
+        const QRect pickerArea(picker->mapTo(&section, QPoint()), picker->size());
+        QVERIFY(labelArea.right() < pickerArea.left());
+        QVERIFY(labelArea.center().y() >= pickerArea.top() &&
+                labelArea.center().y() <= pickerArea.bottom());
+    }
+
     void environmentSwitchSignsOut() {
         testing::SettingsFixture f;
         f.defaults->setValue("auth.account.email", developer);
