@@ -46,7 +46,7 @@ InsertionMethodCard::InsertionMethodCard(SettingsStore& userDefaults, QWidget* p
 QString InsertionMethodCard::choiceLabel(TextInsertionMethod method) {
     switch (method.value()) {
     case TextInsertionMethod::paste:
-        return tr("Paste (Control-V)");
+        return tr("Paste (Ctrl+V)");
     case TextInsertionMethod::pasteRestoringClipboard:
         return tr("Paste, then restore clipboard");
     case TextInsertionMethod::typeKeystrokes:
@@ -60,14 +60,14 @@ QString InsertionMethodCard::choiceLabel(TextInsertionMethod method) {
 QString InsertionMethodCard::description(TextInsertionMethod method) {
     switch (method.value()) {
     case TextInsertionMethod::paste:
-        return tr("Puts the text on the clipboard and presses Control-V. Fast and works almost "
+        return tr("Puts the text on the clipboard and presses Ctrl+V. Fast and works almost "
                   "everywhere, but replaces what you had copied.");
     case TextInsertionMethod::pasteRestoringClipboard:
         return tr("Same as Paste, then puts your previous clipboard back about a second later, "
                   "unless you copied something new meanwhile.");
     case TextInsertionMethod::typeKeystrokes:
         return tr("Types the text without touching the clipboard. Slower, and apps react to each "
-                  "key: autocorrect, completion, auto-indent. New lines are typed as Shift+Enter "
+                  "key: autocorrect, completion, auto-indent. New lines are typed as Shift+Return "
                   "so chat apps don't send.");
     case TextInsertionMethod::accessibilityInsert:
         return tr("Replaces the selection in the focused field directly, without clipboard or "

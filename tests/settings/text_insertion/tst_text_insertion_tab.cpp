@@ -186,11 +186,11 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("captionStart");
-        QTest::newRow("missing") << QVariant() << "Paste (Control-V)"
-                                 << "Puts the text on the clipboard and presses Control-V.";
-        QTest::newRow("unknown") << QVariant("clipboardThenType") << "Paste (Control-V)"
-                                 << "Puts the text on the clipboard and presses Control-V.";
-        QTest::newRow("wrong case") << QVariant("TypeKeystrokes") << "Paste (Control-V)"
+        QTest::newRow("missing") << QVariant() << "Paste (Ctrl+V)"
+                                 << "Puts the text on the clipboard and presses Ctrl+V.";
+        QTest::newRow("unknown") << QVariant("clipboardThenType") << "Paste (Ctrl+V)"
+                                 << "Puts the text on the clipboard and presses Ctrl+V.";
+        QTest::newRow("wrong case") << QVariant("TypeKeystrokes") << "Paste (Ctrl+V)"
                                     << "Puts the text on the clipboard";
         QTest::newRow("restore") << QVariant("pasteRestoringClipboard")
                                  << "Paste, then restore clipboard"
@@ -227,7 +227,7 @@ private Q_SLOTS:
         card.picker()->setCurrentIndex(2);
         Q_EMIT card.picker()->activated(2);
         QCOMPARE(f.defaults->value(methodKey), QVariant("typeKeystrokes"));
-        QVERIFY(card.caption()->endsWith("New lines are typed as Shift+Enter so chat apps "
+        QVERIFY(card.caption()->endsWith("New lines are typed as Shift+Return so chat apps "
                                          "don't send."));
         f.defaults->setValue(methodKey, QStringLiteral("accessibilityInsert"));
         QCOMPARE(card.picker()->currentText(), QStringLiteral("Insert via Accessibility"));
