@@ -11,27 +11,27 @@ QList<CursorContextRule> buildRules() {
         {QStringLiteral("Empty Quill editor"),
          P::hasDOMClass(QStringLiteral("ql-blank")),
          {M::emptyField},
-         QStringLiteral("Chromium exposes Quill's CSS placeholder as AXValue (dia-quill-case1).")},
+         QStringLiteral("Chromium exposes Quill's CSS placeholder as AXValue. Tested on a blank "
+                        "Quill editor in Chromium.")},
         {QStringLiteral("Chromium rich text editor"),
          P::all({P::hasAttribute(QStringLiteral("ChromeAXNodeId")), P::hasChildren()}),
          {M::textMarkerParagraphs, M::childrenTreeWalk, M::nativeValue},
          QStringLiteral("Chromium's AXSelectedTextRange skips paragraph breaks, so the native "
-                        "offset drifts one per paragraph (dia-*-case7/8, LinkedIn). Paragraph "
-                        "markers read it right and stay under 1 ms in a 1,100-node Outlook "
-                        "thread, where the tree walk took 330 ms and misread tables. Inputs and "
-                        "textareas have no children and stay native (dia-textarea).")},
+                        "offset drifts one per paragraph. Paragraph markers read it right, also "
+                        "in a document of 3,000 paragraphs. Inputs and textareas have no children "
+                        "and stay native. Tested on Chromium contenteditables and textareas.")},
         {QStringLiteral("No character cursor"),
          P::not_(P::hasAttribute(QStringLiteral("AXSelectedTextRange"))),
          {M::textMarkerParagraphs, M::textMarkerSelection},
-         QStringLiteral("WebKit web areas like Mail's compose body only expose text markers "
-                        "(mail-case1\u2026"
-                        "11). Text marker selection reads from the document start, so it's only "
-                        "the fallback.")},
+         QStringLiteral("For fields that expose text markers but no caret. Text marker selection "
+                        "reads from the document start, so it's only the fallback. No field "
+                        "tested here falls under it: they all have a caret, and xterm exposes no "
+                        "field at all.")},
         {QStringLiteral("Default"),
          P::always(),
          {M::nativeValue},
-         QStringLiteral(
-             "Correct in TextEdit, Pages, Word, Xcode, and every Safari editor tested.")},
+         QStringLiteral("Correct in every field tested here: GTK 3 and GTK 4, Qt 6, Chromium and "
+                        "Firefox textareas, Firefox contenteditables and xfce4-terminal.")},
     };
 }
 

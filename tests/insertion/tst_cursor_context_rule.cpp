@@ -85,26 +85,26 @@ private Q_SLOTS:
             {u"Empty Quill editor"_s,
              P::hasDOMClass(u"ql-blank"_s),
              {M::emptyField},
-             u"Chromium exposes Quill's CSS placeholder as AXValue (dia-quill-case1)."_s},
+             u"Chromium exposes Quill's CSS placeholder as AXValue. Tested on a blank Quill "
+             u"editor in Chromium."_s},
             {u"Chromium rich text editor"_s,
              P::all({P::hasAttribute(u"ChromeAXNodeId"_s), P::hasChildren()}),
              {M::textMarkerParagraphs, M::childrenTreeWalk, M::nativeValue},
              u"Chromium's AXSelectedTextRange skips paragraph breaks, so the native offset "
-             u"drifts one per paragraph (dia-*-case7/8, LinkedIn). Paragraph markers read it "
-             u"right and stay under 1 ms in a 1,100-node Outlook thread, where the tree walk "
-             u"took 330 ms and misread tables. Inputs and textareas have no children and stay "
-             u"native (dia-textarea)."_s},
+             u"drifts one per paragraph. Paragraph markers read it right, also in a document of "
+             u"3,000 paragraphs. Inputs and textareas have no children and stay native. Tested "
+             u"on Chromium contenteditables and textareas."_s},
             {u"No character cursor"_s,
              P::not_(P::hasAttribute(u"AXSelectedTextRange"_s)),
              {M::textMarkerParagraphs, M::textMarkerSelection},
-             u"WebKit web areas like Mail's compose body only expose text markers "
-             u"(mail-case1\u2026"
-             u"11). Text marker selection reads from the document start, so it's only the "
-             u"fallback."_s},
+             u"For fields that expose text markers but no caret. Text marker selection reads "
+             u"from the document start, so it's only the fallback. No field tested here falls "
+             u"under it: they all have a caret, and xterm exposes no field at all."_s},
             {u"Default"_s,
              P::always(),
              {M::nativeValue},
-             u"Correct in TextEdit, Pages, Word, Xcode, and every Safari editor tested."_s},
+             u"Correct in every field tested here: GTK 3 and GTK 4, Qt 6, Chromium and Firefox "
+             u"textareas, Firefox contenteditables and xfce4-terminal."_s},
         };
         const auto& rules = CursorContextRule::rules();
         QCOMPARE(rules.size(), expected.size());
@@ -114,8 +114,6 @@ private Q_SLOTS:
             QCOMPARE(rules[i].methods, expected[i].methods);
             QCOMPARE(rules[i].evidence, expected[i].evidence);
         }
-        QVERIFY(rules[2].evidence.contains(QChar(0x2026)));
-        QVERIFY(!rules[2].evidence.contains(u"..."_s));
     }
 
     void patternsMatch_data() {
