@@ -59,6 +59,8 @@ private Q_SLOTS:
         QTRY_VERIFY(popover->isVisible());
         save(*popover, QStringLiteral("model-list") + suffix);
         model->section()->picker()->popover()->rows().at(1)->click();
+        // The layout settles over a few turns of the loop; the effect runs on the test clock.
+        QTest::qWait(200);
         save(window, QStringLiteral("model-tab-voxtral-switching") + suffix);
         f.clock.advance(1s);
 
@@ -75,6 +77,7 @@ private Q_SLOTS:
         save(*sheet, QStringLiteral("api-key-sheet-accepted") + suffix);
         sheet->okButton()->click();
         QTRY_VERIFY(!model->section()->missingKeyRow()->isVisible());
+        QTest::qWait(200);
         save(window, QStringLiteral("model-tab-with-key") + suffix);
 
         f.defaults->setValue(QStringLiteral("auth.isSignedIn"), true);
