@@ -151,9 +151,10 @@ bool TextInsertion::typeTextAsKeystrokes(const QString& text) {
 }
 
 bool TextInsertion::insertTextViaAccessibility(const QString& text) {
-    const AccessibilityElement element = m_accessibility.focusedElement();
-    if (element.isNull())
+    const std::optional<AccessibilityElement> focused = focusedElement(m_accessibility);
+    if (!focused)
         return false;
+    const AccessibilityElement& element = *focused;
     const std::optional<QString> earlierValue = stringAttribute(element, valueAttribute);
     if (!element.setAttributeValue(selectedTextAttribute, text)) {
         log.info(QStringLiteral("AXSelectedText not settable (%1), falling back to paste")

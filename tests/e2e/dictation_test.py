@@ -6,7 +6,8 @@ reports and the provider imitation's.
   dictation_test.py <tavrel> <case>
 
 Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Cases: toggle, hold, escape,
-mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket.
+mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket,
+xterm_after_settings.
 """
 
 import os
@@ -14,12 +15,18 @@ import sys
 import time
 import traceback
 
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
 # Nothing is written into the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from road import CheckFailed, Road, require, show_logs, speech_pcm  # noqa: E402
+from road import CheckFailed, Road, require, show_logs, speech_pcm, wait_until  # noqa: E402
 # After road, which puts tests/desktop on the path.
+from atspi_window import find_all  # noqa: E402
 from instance_socket_flood import desktop_descriptor_limit, hold_connections  # noqa: E402
 
 BEFORE = "Hello world."
@@ -34,6 +41,11 @@ AFTER = BEFORE + INSERTED
 TRANSCRIPTION_PATHS = {"elevenlabs": "/v1/speech-to-text", "mistral": "/v1/audio/transcriptions"}
 # Speech is far louder than the silence the virtual microphone plays between words.
 SPEECH_PEAK = 2000
+# The transcript with the snippet applied, as it stands before any adaptation.
+UNADAPTED = "Thanks for the update, see you at the Monday meeting."
+# Stop press to text in a terminal: about 55 ms; a read of Tavrel's own window until its
+# time-out costs 250 ms more.
+XTERM_STOP_TO_TEXT_SECONDS = 0.25
 
 
 def check_request(answer, provider, status=200):
@@ -198,6 +210,37 @@ def case_chord_in_shortcut(tavrel):
                 f"the broken chord's session completed an upload: {events}")
 
 
+def own_element_has_focus(pid):
+    """Whether one of the process's accessibles holds the AT-SPI focus."""
+    return any(accessible.get_state_set().contains(Atspi.StateType.FOCUSED)
+               for accessible in find_all(pid))
+
+
+def case_xterm_after_settings(tavrel):
+    """The settings window had the focus last as far as AT-SPI knows, then xterm, which shows
+    nothing to AT-SPI, took it: the paste reads none of Tavrel's own elements (a read that
+    would wait for its own main thread until the time-out) and the text comes as fast as
+    usual."""
+    pcm = speech_pcm(SPOKEN)
+    with Road(tavrel, "elevenlabs", TRANSCRIPT, snippets=SNIPPETS) as road:
+        wait_until(lambda: own_element_has_focus(road.tavrel.process.pid),
+                   "the settings window's focus")
+        terminal = road.open_terminal(BEFORE)
+        stopped = dictate_with_toggle(road, pcm)
+        check_request(road.imitation.wait_answer(TRANSCRIPTION_PATHS["elevenlabs"]),
+                      "elevenlabs")
+        # xterm shows nothing before the cursor: the text goes in unchanged.
+        inserted = terminal.wait_text(BEFORE + UNADAPTED)["received"]
+        road.tavrel.wait_log("[PasteAtCursorService] Inserted via paste: true")
+        log = road.tavrel.log_text()
+        require("did not answer in time" not in log, "a read waited for an application")
+        require("[CursorContextReader] No focused element" in log,
+                "the paste read an element although xterm has the focus")
+        print(f"stop to text in xterm: {(inserted - stopped) * 1000:.0f} ms")
+        require(inserted - stopped < XTERM_STOP_TO_TEXT_SECONDS,
+                f"stop to text took {(inserted - stopped) * 1000:.0f} ms")
+
+
 CASES = {
     "toggle": case_toggle,
     "hold": case_hold,
@@ -207,6 +250,7 @@ CASES = {
     "unauthorized": case_unauthorized,
     "chord_in_shortcut": case_chord_in_shortcut,
     "flooded_instance_socket": case_flooded_instance_socket,
+    "xterm_after_settings": case_xterm_after_settings,
 }
 
 

@@ -26,6 +26,7 @@ import prepare_session  # noqa: E402
 from checks import CheckFailed, require  # noqa: E402, F401
 
 TEXT_WINDOW = os.path.join(HERE, "..", "desktop", "fixtures", "text_window.py")
+TERMINAL_WINDOW = os.path.join(HERE, "..", "desktop", "fixtures", "terminal_window.py")
 IMITATION = os.path.join(HERE, "provider_imitation.py")
 WAIT_SECONDS = 20
 POLL_SECONDS = 0.05
@@ -152,9 +153,9 @@ class Field(JsonLines):
 
     STARTS = 3
 
-    def __init__(self, text, log_path):
+    def __init__(self, text, log_path, fixture=(TEXT_WINDOW,)):
         for start in range(1, self.STARTS + 1):
-            super().__init__("field", [TEXT_WINDOW, "--text", text], log_path)
+            super().__init__("field", [*fixture, "--text", text], log_path)
             try:
                 ready = self.next()
                 break
@@ -283,6 +284,13 @@ class Road:
 
     def open_field(self, text):
         field = Field(text, self.path(f"field{len(self.fields)}.log"))
+        self.fields.append(field)
+        return field
+
+    def open_terminal(self, text, terminal="xterm"):
+        """A terminal emulator's prompt holding text; it reports as the text window does."""
+        field = Field(text, self.path(f"field{len(self.fields)}.log"),
+                      (TERMINAL_WINDOW, "--terminal", terminal))
         self.fields.append(field)
         return field
 
