@@ -49,11 +49,8 @@ TextInsertion& TextInsertion::system() {
 
 bool TextInsertion::pasteText(const QString& text) {
     StepSpan writing(log, QStringLiteral("pasteboard write"));
-    m_pasteboard.clearContents();
-    if (!m_pasteboard.setString(text)) {
-        log.error(QStringLiteral("Failed to write pasteboard"));
+    if (!copyText(text))
         return false;
-    }
     writing.end();
     StepSpan choosing(log, QStringLiteral("paste chord choice"));
     const PasteChord chord = m_terminalFocus.pasteChord();
@@ -62,6 +59,19 @@ bool TextInsertion::pasteText(const QString& text) {
     if (chord == PasteChord::shiftInsert)
         return pasteThroughPrimarySelection(text);
     return postCommandV(chord);
+}
+
+bool TextInsertion::copyText(const QString& text) {
+    m_pasteboard.clearContents();
+    if (m_pasteboard.setString(text))
+        return true;
+    log.error(QStringLiteral("Failed to write pasteboard"));
+    return false;
+}
+
+bool TextInsertion::waitForShortcutRelease() {
+    const StepSpan span(log, QStringLiteral("shortcut release"));
+    return m_keyboard.waitForShortcutRelease();
 }
 
 bool TextInsertion::pasteThroughPrimarySelection(const QString& text) {

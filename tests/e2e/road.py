@@ -244,17 +244,19 @@ class Road:
 
     provider: "elevenlabs" or "mistral"; answers: statuses the imitation gives the coming
     transcription requests before 200s; key: the stored key (the imitation's own by default);
-    snippets: (trigger, replacement) pairs; environment: variables added to tavrel's own;
-    preexec_fn: run in tavrel's process before it starts (e.g. to set its limits)."""
+    snippets: (trigger, replacement) pairs; settings: further settings (prepare_session's
+    extra); environment: variables added to tavrel's own; preexec_fn: run in tavrel's process
+    before it starts (e.g. to set its limits)."""
 
     def __init__(self, tavrel, provider, transcript, answers=(), key=None, snippets=(),
-                 environment=None, preexec_fn=None):
+                 settings=None, environment=None, preexec_fn=None):
         self.scratch = os.environ["TAVREL_DESKTOP_TMP"]
         self.provider = provider
         self.fields = []
         self.imitation = None
         self.tavrel = None
-        prepare_session.prepare(provider, key if key is not None else KEYS[provider], snippets)
+        prepare_session.prepare(provider, key if key is not None else KEYS[provider], snippets,
+                                settings)
         try:
             self.imitation = Imitation(transcript, answers, self.path("imitation.log"))
             self.tavrel = Tavrel(tavrel, self.path("tavrel.log"), environment, preexec_fn)
@@ -305,6 +307,12 @@ class Road:
     def press_keys(self, keys):
         """One gesture, e.g. "ctrl+alt+t": all down in order, then all up."""
         run("xdotool", "key", keys)
+
+    def key_down(self, *keys):
+        run("xdotool", "keydown", *keys)
+
+    def key_up(self, *keys):
+        run("xdotool", "keyup", *keys)
 
     def hold_chord(self):
         run("xdotool", "keydown", *HOLD_KEYS)
