@@ -7,15 +7,17 @@ the median and 95th percentile of each figure:
     scheduler run time, since an idle tavrel hardly ever reaches a clock tick;
   - shortcut press to the first captured audio reaching tavrel (and, on the way, to the
     recording stream being opened);
-  - second press to the text inserted in a GTK field, the provider imitation answering at once
-    (and, on the way, to the imitation's answer).
+  - second press to the text inserted in a GTK field (or, with --target xterm, at an xterm
+    prompt, which shows nothing to AT-SPI, while the settings window held the focus last), the
+    provider imitation answering at once (and, on the way, to the imitation's answer).
 
 Run it through the desktop harness and the providers' network namespace, from a build that has
 the capture probe:
 
   tests/desktop/harness.sh -- tests/e2e/netns.sh -- bench/bench_dictation_road.py \\
       build/src/app/tavrel build/bench/tavrel_bench_capture_probe.so [--runs 10] \\
-      [--provider elevenlabs|mistral] [--breakdown] [--baseline OTHER_TAVREL]
+      [--provider elevenlabs|mistral] [--target gtk|xterm] [--breakdown] \\
+      [--baseline OTHER_TAVREL]
 
 --breakdown also prints the steps between the second press and the inserted text, from the
 "[Span]" lines that tavrel writes at debug level (their durations, and when each ended after the
@@ -49,7 +51,9 @@ from side_by_side import print_side_by_side  # noqa: E402
 BEFORE = "Hello world."
 SPOKEN = "Thanks for the update."
 TRANSCRIPT = "Thanks for the update"
-AFTER = BEFORE + " Thanks for the update"
+# The text after the insertion per target: xterm shows nothing before the cursor, so the
+# transcript goes in unadapted.
+AFTER = {"gtk": BEFORE + " Thanks for the update", "xterm": BEFORE + TRANSCRIPT}
 TRANSCRIPTION_PATHS = {"elevenlabs": "/v1/speech-to-text", "mistral": "/v1/audio/transcriptions"}
 # The default toggle shortcut, Alt+Space, as X key names.
 TOGGLE_KEYS = ("Alt_L", "space")
@@ -200,7 +204,8 @@ def one_run(arguments, tavrel, keyboard, pcm, capture):
         idle_cpu = cpu_seconds(pid) - before[0]
         idle_run_time = run_time_seconds(pid) - before[1]
 
-        field = road.open_field(BEFORE)
+        field = (road.open_terminal(BEFORE) if arguments.target == "xterm"
+                 else road.open_field(BEFORE))
         started = keyboard.press_chord(TOGGLE_KEYS)
         opened = capture.wait("open", started)
         first_audio = capture.wait("audio", started)
@@ -208,7 +213,7 @@ def one_run(arguments, tavrel, keyboard, pcm, capture):
         stopped = keyboard.press_chord(TOGGLE_KEYS)
         answered = road.imitation.wait_answer(TRANSCRIPTION_PATHS[arguments.provider])
         require(answered["status"] == 200, f"the imitation answered {answered}")
-        inserted = field.wait_text(AFTER)["received"]
+        inserted = field.wait_text(AFTER[arguments.target])["received"]
         if arguments.breakdown:
             # The steps after the insertion (the history write, say) are logged a little later.
             time.sleep(0.5)
@@ -257,6 +262,8 @@ def parse_arguments():
     parser.add_argument("probe", help="tavrel_bench_capture_probe.so")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--provider", choices=sorted(TRANSCRIPTION_PATHS), default="elevenlabs")
+    parser.add_argument("--target", choices=sorted(AFTER), default="gtk",
+                        help="where the text goes")
     parser.add_argument("--breakdown", action="store_true",
                         help="also print the steps between the second press and the text")
     parser.add_argument("--baseline", metavar="OTHER_TAVREL",
@@ -286,7 +293,7 @@ def main():
                 spans[label].append(run_spans)
     finally:
         keyboard.close()
-    print_side_by_side(f"dictation road, {arguments.provider}",
+    print_side_by_side(f"dictation road, {arguments.provider}, into {arguments.target}",
                        [(label, runs[label]) for label, _ in builds])
     if arguments.breakdown:
         report_breakdown([(label, spans[label], runs[label]) for label, _ in builds])

@@ -13,6 +13,9 @@ class SettingsWindow : public QWidget {
 
 public:
     explicit SettingsWindow(SettingsEnvironment& environment, QWidget* parent = nullptr);
+
+private:
+    void dismissSheets();
 };
 
 } // namespace tavrel

@@ -1,10 +1,12 @@
 #include "insertion/accessibility_reading.h"
 
+#include <QCoreApplication>
+
 namespace tavrel {
 
 std::optional<AccessibilityElement> focusedElement(AccessibilityDesktop& desktop) {
     AccessibilityElement element = desktop.focusedElement();
-    if (element.isNull())
+    if (element.isNull() || element.processId() == QCoreApplication::applicationPid())
         return std::nullopt;
     return element;
 }

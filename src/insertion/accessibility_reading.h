@@ -15,7 +15,9 @@ namespace tavrel {
 // Typed reads of other applications' elements. Every failure (an unsupported attribute, a value
 // of another type, an application that does not answer) reads as nothing.
 
-// The element that has the keyboard focus on the desktop.
+// The element of another application that has the keyboard focus on the desktop. Tavrel's own
+// elements count as none: they answer on the main thread, which a read from there blocks until
+// it times out.
 std::optional<AccessibilityElement> focusedElement(AccessibilityDesktop& desktop);
 
 QSet<QString> attributeNames(const AccessibilityElement& element);

@@ -66,7 +66,7 @@ PasteAtCursorService::PasteAtCursorService(
       m_insertion(insertion), m_frontmostApplication(std::move(frontmostApplication)),
       m_afterInsertion(std::move(afterInsertion)) {}
 
-bool PasteAtCursorService::paste(const QString& text) {
+PasteOutcome PasteAtCursorService::paste(const QString& text) {
     log.info(QStringLiteral("[PasteAtCursorService] NON paste() called. text='%1'")
                  .arg(privateText(text)));
     StepSpan trustCheck(log, QStringLiteral("accessibility trust check"));
@@ -77,15 +77,31 @@ bool PasteAtCursorService::paste(const QString& text) {
     if (!trusted) {
         m_accessibilityPermissionService.requestTrust();
         logMissingTrust();
-        return false;
+        return PasteOutcome::failed;
     }
+    // While the shortcut that ended the recording is down, its grab takes the keys we would
+    // send and the field has lost its focus to it: nothing is read or sent before it is up.
+    if (!m_insertion.waitForShortcutRelease())
+        return copyInstead(text);
     // Looking the application up takes a while and decides nothing: it is logged once the text
     // is in.
     runOnceInserted([lookup = m_frontmostApplication] { logFrontmostApplication(lookup); });
     const QString adapted = m_userDefaults.boolValue(QLatin1String(smartPasteFormattingKey), true)
                                 ? adaptToCursorContext(text)
                                 : text;
-    return insert(adapted);
+    return insert(adapted) ? PasteOutcome::pasted : PasteOutcome::failed;
+}
+
+// The text stays within reach: on the clipboard, unadapted, since nothing could be read.
+PasteOutcome PasteAtCursorService::copyInstead(const QString& text) {
+    if (!m_insertion.copyText(text)) {
+        log.error(QStringLiteral("[PasteAtCursorService] Shortcut still held: nothing inserted or "
+                                 "copied"));
+        return PasteOutcome::failed;
+    }
+    log.notice(QStringLiteral("[PasteAtCursorService] Shortcut still held: text copied, not "
+                              "inserted"));
+    return PasteOutcome::copiedInstead;
 }
 
 void PasteAtCursorService::logMissingTrust() const {

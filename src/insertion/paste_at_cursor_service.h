@@ -20,9 +20,10 @@ struct FrontmostApplication {
     qint64 processId = -1;
 };
 
-// Puts each finished transcript into the focused field: checks the accessibility trust, adapts
-// the text to what stands before the cursor when smart paste formatting is on, inserts with the
-// method the user chose, and then counts how well the place could be read.
+// Puts each finished transcript into the focused field: checks the accessibility trust, waits for
+// the keys of Tavrel's own shortcut to be up, adapts the text to what stands before the cursor
+// when smart paste formatting is on, inserts with the method the user chose, and then counts how
+// well the place could be read.
 class PasteAtCursorService final : public PastingAtCursor {
 public:
     static constexpr const char* smartPasteFormattingKey = "experimental.smartPasteFormatting";
@@ -42,10 +43,11 @@ public:
     // paste history, the standard settings and the desktop's insertion mechanisms.
     static std::unique_ptr<PasteAtCursorService> standard();
 
-    bool paste(const QString& text) override;
+    PasteOutcome paste(const QString& text) override;
 
 private:
     void logMissingTrust() const;
+    PasteOutcome copyInstead(const QString& text);
     static void logFrontmostApplication(const FrontmostApplicationLookup& lookup);
     QString adaptToCursorContext(const QString& text);
     void recordOnceInserted(const CursorContextReading::Reading& reading);

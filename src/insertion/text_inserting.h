@@ -17,6 +17,12 @@ public:
     // Replaces the focused element's selection; false when the element refused the text or
     // did not change, so the caller can paste instead.
     virtual bool insertTextViaAccessibility(const QString& text) = 0;
+
+    // Keys sent while a key of one of Tavrel's own shortcuts is down reach Tavrel itself, not
+    // the field: waits a bounded while for those keys to be up; false when one still is.
+    virtual bool waitForShortcutRelease() = 0;
+    // Puts the text on the pasteboard only, for the user to paste.
+    virtual bool copyText(const QString& text) = 0;
 };
 
 } // namespace tavrel

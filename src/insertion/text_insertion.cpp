@@ -49,11 +49,8 @@ TextInsertion& TextInsertion::system() {
 
 bool TextInsertion::pasteText(const QString& text) {
     StepSpan writing(log, QStringLiteral("pasteboard write"));
-    m_pasteboard.clearContents();
-    if (!m_pasteboard.setString(text)) {
-        log.error(QStringLiteral("Failed to write pasteboard"));
+    if (!copyText(text))
         return false;
-    }
     writing.end();
     StepSpan choosing(log, QStringLiteral("paste chord choice"));
     const PasteChord chord = m_terminalFocus.pasteChord();
@@ -62,6 +59,19 @@ bool TextInsertion::pasteText(const QString& text) {
     if (chord == PasteChord::shiftInsert)
         return pasteThroughPrimarySelection(text);
     return postCommandV(chord);
+}
+
+bool TextInsertion::copyText(const QString& text) {
+    m_pasteboard.clearContents();
+    if (m_pasteboard.setString(text))
+        return true;
+    log.error(QStringLiteral("Failed to write pasteboard"));
+    return false;
+}
+
+bool TextInsertion::waitForShortcutRelease() {
+    const StepSpan span(log, QStringLiteral("shortcut release"));
+    return m_keyboard.waitForShortcutRelease();
 }
 
 bool TextInsertion::pasteThroughPrimarySelection(const QString& text) {
@@ -151,9 +161,10 @@ bool TextInsertion::typeTextAsKeystrokes(const QString& text) {
 }
 
 bool TextInsertion::insertTextViaAccessibility(const QString& text) {
-    const AccessibilityElement element = m_accessibility.focusedElement();
-    if (element.isNull())
+    const std::optional<AccessibilityElement> focused = focusedElement(m_accessibility);
+    if (!focused)
         return false;
+    const AccessibilityElement& element = *focused;
     const std::optional<QString> earlierValue = stringAttribute(element, valueAttribute);
     if (!element.setAttributeValue(selectedTextAttribute, text)) {
         log.info(QStringLiteral("AXSelectedText not settable (%1), falling back to paste")

@@ -40,6 +40,8 @@ public:
     bool pasteTextRestoringClipboard(const QString& text) override;
     bool typeTextAsKeystrokes(const QString& text) override;
     bool insertTextViaAccessibility(const QString& text) override;
+    bool waitForShortcutRelease() override;
+    bool copyText(const QString& text) override;
 
     // The paste chord of the focused application: Control+Shift+V in a terminal emulator,
     // Shift+Insert in one that pastes the primary selection, Control-V elsewhere.

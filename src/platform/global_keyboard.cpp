@@ -78,6 +78,15 @@ void GlobalKeyboard::removeKeyDownMonitor(Reference monitor) {
         stopWatchingKeyDowns();
 }
 
+QList<quint16> GlobalKeyboard::heldHotKeyCodes() const {
+    QList<quint16> held;
+    for (const auto& [reference, registration] : m_registrations) {
+        if (registration.isDown && !held.contains(registration.keyCode))
+            held.append(registration.keyCode);
+    }
+    return held;
+}
+
 void GlobalKeyboard::grabbedKeyPressed(quint16 keyCode, quint32 modifiers) {
     for (auto& [reference, registration] : m_registrations) {
         if (registration.keyCode != keyCode || registration.modifiers != modifiers)

@@ -88,6 +88,10 @@ public:
     Reference addKeyDownMonitor(KeyDownHandler handler);
     void removeKeyDownMonitor(Reference monitor);
 
+    // The key codes of registered hot keys whose press was reported and whose release was not
+    // yet: while one is down, its grab takes every key event of the desktop.
+    QList<quint16> heldHotKeyCodes() const;
+
 protected:
     // Takes the key with these modifiers for Tavrel alone; a HotKeyStatus.
     virtual int grabKey(quint16 keyCode, quint32 modifiers) = 0;

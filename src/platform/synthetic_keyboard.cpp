@@ -1,5 +1,6 @@
 #include "platform/synthetic_keyboard.h"
 
+#include "platform/global_keyboard.h"
 #include "platform/linux/xtest_synthetic_keyboard.h"
 
 namespace tavrel {
@@ -17,7 +18,8 @@ QString pasteChordName(PasteChord chord) {
 }
 
 SyntheticKeyboard& SyntheticKeyboard::system() {
-    static XTestSyntheticKeyboard keyboard;
+    static XTestSyntheticKeyboard keyboard(
+        {}, systemThreadSleeper(), [] { return GlobalKeyboard::system().heldHotKeyCodes(); });
     return keyboard;
 }
 

@@ -21,6 +21,10 @@ public:
 
     // Whether events can be made at all (a connection to the window system that can send them).
     virtual bool isAvailable() = 0;
+    // While a key of one of Tavrel's own global shortcuts is down, its grab takes every key
+    // event, made-up ones included: waits a bounded while for those keys to be up. False when
+    // one is still down, and then nothing may be sent.
+    virtual bool waitForShortcutRelease() = 0;
     // The paste chord: key down then key up, no pause. False when the events cannot be made;
     // then nothing is sent.
     virtual bool postPasteChord(PasteChord chord) = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace tavrel {
@@ -14,5 +16,10 @@ void markAsOverlay(QWidget* window);
 
 // Raises window and asks the window manager to give it the focus.
 void activateWindow(QWidget* window);
+
+// Runs beforeClose whenever the window manager asks one of our top-level windows to close (its
+// close button), before the toolkit takes the request: the toolkit drops the request while a
+// window-modal dialog is over the window. For the window's whole life.
+void callBeforeCloseRequests(QWidget* window, std::function<void()> beforeClose);
 
 } // namespace tavrel

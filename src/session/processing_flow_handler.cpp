@@ -83,14 +83,22 @@ void ProcessingFlowHandler::deliverTranscript(const QString& text) const {
         return;
     }
     StepSpan pasting(log, QStringLiteral("paste service"));
-    const bool pasted = pasteService.paste(trimmed);
+    const PasteOutcome outcome = pasteService.paste(trimmed);
     pasting.end();
     const StepSpan showing(log, QStringLiteral("indicator after the paste"));
-    if (pasted)
+    switch (outcome) {
+    case PasteOutcome::pasted:
         indicator.showStatus(QStringLiteral("Pasted"), pastedHideDelay);
-    else
+        break;
+    case PasteOutcome::copiedInstead:
+        indicator.showStatus(QStringLiteral("Copied, not pasted (shortcut held)"),
+                             copiedInsteadHideDelay);
+        break;
+    case PasteOutcome::failed:
         indicator.showStatus(QStringLiteral("Paste failed (check Accessibility)"),
                              pasteFailedHideDelay);
+        break;
+    }
 }
 
 void ProcessingFlowHandler::showFailureUnlessCancelled(const std::exception_ptr& failure,

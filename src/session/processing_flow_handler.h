@@ -24,6 +24,8 @@ struct ProcessingFlowHandler {
     static constexpr double failureHideDelay = 2.5;
     static constexpr double pastedHideDelay = 1.0;
     static constexpr double pasteFailedHideDelay = 1.8;
+    // The user has something to do: paste the text themselves.
+    static constexpr double copiedInsteadHideDelay = 2.5;
     static constexpr double noSpeechHideDelay = 1.4;
     static constexpr std::chrono::seconds retryDelay{1};
 

@@ -6,7 +6,8 @@ reports and the provider imitation's.
   dictation_test.py <tavrel> <case>
 
 Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Cases: toggle, hold, escape,
-mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket.
+mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket, held_stop_key,
+held_stop_key_typing, held_stop_key_past_bound, xterm_after_settings.
 """
 
 import os
@@ -14,12 +15,20 @@ import sys
 import time
 import traceback
 
+import gi
+
+gi.require_version("Atspi", "2.0")
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+from gi.repository import Atspi, Gdk, Gtk  # noqa: E402
+
 # Nothing is written into the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from road import CheckFailed, Road, require, show_logs, speech_pcm  # noqa: E402
+from road import CheckFailed, Road, require, show_logs, speech_pcm, wait_until  # noqa: E402
 # After road, which puts tests/desktop on the path.
+from atspi_window import find_all  # noqa: E402
 from instance_socket_flood import desktop_descriptor_limit, hold_connections  # noqa: E402
 
 BEFORE = "Hello world."
@@ -34,6 +43,21 @@ AFTER = BEFORE + INSERTED
 TRANSCRIPTION_PATHS = {"elevenlabs": "/v1/speech-to-text", "mistral": "/v1/audio/transcriptions"}
 # Speech is far louder than the silence the virtual microphone plays between words.
 SPEECH_PEAK = 2000
+# The transcript with the snippet applied, as it stands before any adaptation.
+UNADAPTED = "Thanks for the update, see you at the Monday meeting."
+# The toggle shortcut as X key names: the modifier, then the key whose grab it is.
+TOGGLE_MODIFIER, TOGGLE_KEY = "alt", "space"
+# A user lets go of Alt about 12 ms before Space; here Space stays down 300 ms after Alt.
+MODIFIER_LEAD = 0.012
+KEY_HELD_AFTER_MODIFIERS = 0.3
+# Tavrel waits a second for the shortcut's key; held well past that, nothing may be sent.
+PAST_THE_WAIT = 1.6
+# Retry: Shift+Alt+R (stored key code 15 is R; modifiers option 2 + shift 8).
+RETRY_SHORTCUT = b'{"keyCode":15,"modifiers":10}'
+RETRY_MODIFIERS, RETRY_KEY = ("shift", "alt"), "r"
+# Stop press to text in a terminal: about 55 ms; a read of Tavrel's own window until its
+# time-out costs 250 ms more.
+XTERM_STOP_TO_TEXT_SECONDS = 0.25
 
 
 def check_request(answer, provider, status=200):
@@ -68,6 +92,36 @@ def dictate_with_hold(road, pcm):
     finally:
         road.release_chord()
     return stopped
+
+
+def press_holding_key(road, modifiers, key, path, held_after_answer):
+    """A chord whose key stays down after its modifiers went up, until the provider has
+    answered and held_after_answer more (and at least KEY_HELD_AFTER_MODIFIERS): the text is
+    due while the key, and so Tavrel's own grab, is still down. Gives the answer."""
+    road.key_down(*modifiers, key)
+    time.sleep(MODIFIER_LEAD)
+    road.key_up(*modifiers)
+    modifiers_up = time.monotonic()
+    try:
+        answer = road.imitation.wait_answer(path)
+        time.sleep(max(modifiers_up + KEY_HELD_AFTER_MODIFIERS - time.monotonic(),
+                       held_after_answer))
+    finally:
+        road.key_up(key)
+    return answer
+
+
+def dictate_holding_stop_key(road, pcm, held_after_answer=0.15):
+    road.press_toggle()
+    road.wait_recording()
+    road.speak(pcm)
+    return press_holding_key(road, [TOGGLE_MODIFIER], TOGGLE_KEY,
+                             TRANSCRIPTION_PATHS["elevenlabs"], held_after_answer)
+
+
+def clipboard_text():
+    """The clipboard as another application reads it."""
+    return Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD).wait_for_text()
 
 
 def check_inserted(road, field):
@@ -198,6 +252,75 @@ def case_chord_in_shortcut(tavrel):
                 f"the broken chord's session completed an upload: {events}")
 
 
+def case_held_stop_key(tavrel, settings=None):
+    """The stop chord's key held 300 ms after its modifiers while the provider answers at once:
+    the text waits for the key to be up, then lands once (typed, it keeps its leading space).
+    The retry shortcut held the same way inserts its text once more."""
+    pcm = speech_pcm(SPOKEN)
+    with Road(tavrel, "elevenlabs", TRANSCRIPT, snippets=SNIPPETS,
+              settings={"shortcut.retryLastRecording": RETRY_SHORTCUT, **(settings or {})}
+              ) as road:
+        field = road.open_field(BEFORE)
+        check_request(dictate_holding_stop_key(road, pcm), "elevenlabs")
+        check_inserted(road, field)
+        check_request(press_holding_key(road, RETRY_MODIFIERS, RETRY_KEY,
+                                        TRANSCRIPTION_PATHS["elevenlabs"], 0.15), "elevenlabs")
+        field.wait_text(AFTER + INSERTED)
+        time.sleep(0.5)
+        require(field.settle() == AFTER + INSERTED, f"the retry's text changed: {field.text!r}")
+
+
+def case_held_stop_key_typing(tavrel):
+    case_held_stop_key(tavrel, {"advanced.textInsertionMethod": "typeKeystrokes"})
+
+
+def case_held_stop_key_past_bound(tavrel):
+    """Held well past Tavrel's wait: no key is sent into its own grab and no success is
+    claimed; the text waits on the clipboard, unadapted, and nothing lands later."""
+    pcm = speech_pcm(SPOKEN)
+    with Road(tavrel, "elevenlabs", TRANSCRIPT, snippets=SNIPPETS) as road:
+        field = road.open_field(BEFORE)
+        check_request(dictate_holding_stop_key(road, pcm, PAST_THE_WAIT), "elevenlabs")
+        road.tavrel.wait_log("[PasteAtCursorService] Shortcut still held: text copied, "
+                             "not inserted")
+        time.sleep(1.0)
+        require(field.settle() == BEFORE, f"text landed after all: {field.text!r}")
+        require("Inserted via" not in road.tavrel.log_text(), "an insertion was reported")
+        copied = clipboard_text()
+        require(copied == UNADAPTED, f"the clipboard holds {copied!r}")
+
+
+def own_element_has_focus(pid):
+    """Whether one of the process's accessibles holds the AT-SPI focus."""
+    return any(accessible.get_state_set().contains(Atspi.StateType.FOCUSED)
+               for accessible in find_all(pid))
+
+
+def case_xterm_after_settings(tavrel):
+    """The settings window had the focus last as far as AT-SPI knows, then xterm, which shows
+    nothing to AT-SPI, took it: the paste reads none of Tavrel's own elements (a read that
+    would wait for its own main thread until the time-out) and the text comes as fast as
+    usual."""
+    pcm = speech_pcm(SPOKEN)
+    with Road(tavrel, "elevenlabs", TRANSCRIPT, snippets=SNIPPETS) as road:
+        wait_until(lambda: own_element_has_focus(road.tavrel.process.pid),
+                   "the settings window's focus")
+        terminal = road.open_terminal(BEFORE)
+        stopped = dictate_with_toggle(road, pcm)
+        check_request(road.imitation.wait_answer(TRANSCRIPTION_PATHS["elevenlabs"]),
+                      "elevenlabs")
+        # xterm shows nothing before the cursor: the text goes in unchanged.
+        inserted = terminal.wait_text(BEFORE + UNADAPTED)["received"]
+        road.tavrel.wait_log("[PasteAtCursorService] Inserted via paste: true")
+        log = road.tavrel.log_text()
+        require("did not answer in time" not in log, "a read waited for an application")
+        require("[CursorContextReader] No focused element" in log,
+                "the paste read an element although xterm has the focus")
+        print(f"stop to text in xterm: {(inserted - stopped) * 1000:.0f} ms")
+        require(inserted - stopped < XTERM_STOP_TO_TEXT_SECONDS,
+                f"stop to text took {(inserted - stopped) * 1000:.0f} ms")
+
+
 CASES = {
     "toggle": case_toggle,
     "hold": case_hold,
@@ -207,6 +330,10 @@ CASES = {
     "unauthorized": case_unauthorized,
     "chord_in_shortcut": case_chord_in_shortcut,
     "flooded_instance_socket": case_flooded_instance_socket,
+    "held_stop_key": case_held_stop_key,
+    "held_stop_key_typing": case_held_stop_key_typing,
+    "held_stop_key_past_bound": case_held_stop_key_past_bound,
+    "xterm_after_settings": case_xterm_after_settings,
 }
 
 

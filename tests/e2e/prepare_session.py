@@ -62,7 +62,8 @@ def write_settings(values):
 
 def prepare(provider, key, snippets=(), extra=None):
     """Stores the key of `provider` and writes the settings: onboarding done, the provider
-    chosen, `snippets` as (trigger, replacement) pairs, then `extra` text settings."""
+    chosen, `snippets` as (trigger, replacement) pairs, then `extra` settings (text, or bytes
+    for a data value such as a shortcut's JSON)."""
     provider_value, account = PROVIDERS[provider]
     store_key(account, key)
     values = {
@@ -74,7 +75,7 @@ def prepare(provider, key, snippets=(), extra=None):
                               for trigger, replacement in snippets], separators=(",", ":"))
         values["savedSnippets"] = ini_data(encoded.encode("ascii"))
     for name, value in (extra or {}).items():
-        values[name] = ini_text(value)
+        values[name] = ini_data(value) if isinstance(value, bytes) else ini_text(value)
     write_settings(values)
 
 

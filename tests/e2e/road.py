@@ -26,6 +26,7 @@ import prepare_session  # noqa: E402
 from checks import CheckFailed, require  # noqa: E402, F401
 
 TEXT_WINDOW = os.path.join(HERE, "..", "desktop", "fixtures", "text_window.py")
+TERMINAL_WINDOW = os.path.join(HERE, "..", "desktop", "fixtures", "terminal_window.py")
 IMITATION = os.path.join(HERE, "provider_imitation.py")
 WAIT_SECONDS = 20
 POLL_SECONDS = 0.05
@@ -152,9 +153,9 @@ class Field(JsonLines):
 
     STARTS = 3
 
-    def __init__(self, text, log_path):
+    def __init__(self, text, log_path, fixture=(TEXT_WINDOW,)):
         for start in range(1, self.STARTS + 1):
-            super().__init__("field", [TEXT_WINDOW, "--text", text], log_path)
+            super().__init__("field", [*fixture, "--text", text], log_path)
             try:
                 ready = self.next()
                 break
@@ -243,17 +244,19 @@ class Road:
 
     provider: "elevenlabs" or "mistral"; answers: statuses the imitation gives the coming
     transcription requests before 200s; key: the stored key (the imitation's own by default);
-    snippets: (trigger, replacement) pairs; environment: variables added to tavrel's own;
-    preexec_fn: run in tavrel's process before it starts (e.g. to set its limits)."""
+    snippets: (trigger, replacement) pairs; settings: further settings (prepare_session's
+    extra); environment: variables added to tavrel's own; preexec_fn: run in tavrel's process
+    before it starts (e.g. to set its limits)."""
 
     def __init__(self, tavrel, provider, transcript, answers=(), key=None, snippets=(),
-                 environment=None, preexec_fn=None):
+                 settings=None, environment=None, preexec_fn=None):
         self.scratch = os.environ["TAVREL_DESKTOP_TMP"]
         self.provider = provider
         self.fields = []
         self.imitation = None
         self.tavrel = None
-        prepare_session.prepare(provider, key if key is not None else KEYS[provider], snippets)
+        prepare_session.prepare(provider, key if key is not None else KEYS[provider], snippets,
+                                settings)
         try:
             self.imitation = Imitation(transcript, answers, self.path("imitation.log"))
             self.tavrel = Tavrel(tavrel, self.path("tavrel.log"), environment, preexec_fn)
@@ -286,6 +289,13 @@ class Road:
         self.fields.append(field)
         return field
 
+    def open_terminal(self, text, terminal="xterm"):
+        """A terminal emulator's prompt holding text; it reports as the text window does."""
+        field = Field(text, self.path(f"field{len(self.fields)}.log"),
+                      (TERMINAL_WINDOW, "--terminal", terminal))
+        self.fields.append(field)
+        return field
+
     # -- keyboard (XTest) ------------------------------------------------------------------
 
     def press_toggle(self):
@@ -297,6 +307,12 @@ class Road:
     def press_keys(self, keys):
         """One gesture, e.g. "ctrl+alt+t": all down in order, then all up."""
         run("xdotool", "key", keys)
+
+    def key_down(self, *keys):
+        run("xdotool", "keydown", *keys)
+
+    def key_up(self, *keys):
+        run("xdotool", "keyup", *keys)
 
     def hold_chord(self):
         run("xdotool", "keydown", *HOLD_KEYS)

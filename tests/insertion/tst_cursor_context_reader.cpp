@@ -5,6 +5,7 @@
 #include "support/platform/in_memory_running_applications.h"
 #include "support/platform/memory_accessibility_element.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 using namespace tavrel;
@@ -59,6 +60,17 @@ private Q_SLOTS:
         QCOMPARE(m_reader->read(), std::nullopt);
         QVERIFY(logs.contains(u"[CursorContextReader] No focused element"_s));
         QVERIFY(!m_defaults->data(SmartPasteHint::hintsKey()));
+    }
+
+    // Its elements answer on the main thread, which the read would block until the time-out.
+    void tavrelsOwnFieldIsNeverRead() {
+        auto element = field(u"Hello world. next"_s, 13);
+        element->setProcessId(QCoreApplication::applicationPid());
+        m_desktop.focused = element->handle();
+        testing::LogCapture logs;
+        QCOMPARE(m_reader->read(), std::nullopt);
+        QCOMPARE(element->readCount(), 0);
+        QVERIFY(logs.contains(u"[CursorContextReader] No focused element"_s));
     }
 
     void plainFieldReadsItsValue() {

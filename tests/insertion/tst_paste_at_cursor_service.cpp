@@ -61,9 +61,13 @@ public:
     bool insertTextViaAccessibility(const QString& text) override {
         return log(u"accessibility"_s, text, accessibilityWorks);
     }
+    bool waitForShortcutRelease() override { return !shortcutHeld; }
+    bool copyText(const QString& text) override { return log(u"copy"_s, text, copyWorks); }
     bool pasteWorks = true;
     bool accessibilityWorks = true;
     bool typingWorks = true;
+    bool shortcutHeld = false;
+    bool copyWorks = true;
 
 private:
     bool log(const QString& what, const QString& text, bool result) {
@@ -114,7 +118,7 @@ private Q_SLOTS:
         f.trust.trusted = false;
         f.reader->report = readableReport(u"foo"_s);
         testing::LogCapture logs;
-        QVERIFY(!f.service.paste(u"Hello"_s));
+        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::failed);
         QCOMPARE(f.trust.requestCount, 1);
         QVERIFY(f.waiting.isEmpty());
         QVERIFY(f.journal.isEmpty());
@@ -128,7 +132,7 @@ private Q_SLOTS:
         Fixture f;
         f.reader->report = readableReport(u"foo"_s);
         testing::LogCapture logs;
-        QVERIFY(f.service.paste(u"Hello"_s));
+        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::pasted);
         QCOMPARE(f.journal, (Journal{u"read"_s, u"paste: hello"_s}));
         QVERIFY(logs.contains(u"[PasteAtCursorService] Accessibility trusted: true"_s));
         QVERIFY(logs.contains(u"[PasteAtCursorService] Adapted text for cursor context: "_s));
@@ -158,7 +162,7 @@ private Q_SLOTS:
         f.defaults->setValue(u"experimental.smartPasteFormatting"_s, false);
         f.reader->report = readableReport(u"foo"_s);
         testing::LogCapture logs;
-        QVERIFY(f.service.paste(u"Hello world"_s));
+        QCOMPARE(f.service.paste(u"Hello world"_s), PasteOutcome::pasted);
         f.textIsIn();
         QCOMPARE(f.journal, Journal{u"paste:Hello world"_s});
         QVERIFY(!logs.contains(u"Adapted text"_s));
@@ -166,7 +170,7 @@ private Q_SLOTS:
 
     void noFocusedElementInsertsUnchangedWithoutRecord() {
         Fixture f;
-        QVERIFY(f.service.paste(u"Hello"_s));
+        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::pasted);
         f.textIsIn();
         QCOMPARE(f.journal, (Journal{u"read"_s, u"paste:Hello"_s}));
     }
@@ -175,7 +179,7 @@ private Q_SLOTS:
         Fixture f;
         f.reader->report = CursorContextReport{std::nullopt, Quality::none, PastePlace{}};
         testing::LogCapture logs;
-        QVERIFY(f.service.paste(u"Hello"_s));
+        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::pasted);
         f.textIsIn();
         QCOMPARE(f.journal, (Journal{u"read"_s, u"paste:Hello"_s, u"place"_s, u"record:none@"_s}));
         QVERIFY(!logs.contains(u"Adapted text"_s));
@@ -186,7 +190,7 @@ private Q_SLOTS:
         f.reader->report = readableReport(u"foo"_s);
         f.insertion.pasteWorks = false;
         testing::LogCapture logs;
-        QVERIFY(!f.service.paste(u"Hello"_s));
+        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::failed);
         f.textIsIn();
         QCOMPARE(f.journal, (Journal{u"read"_s, u"paste: hello"_s, u"place"_s,
                                      u"record:good@org.gnome.TextEditor"_s}));
@@ -208,11 +212,34 @@ private Q_SLOTS:
                 std::unique_ptr<CursorContextReading>(reader),
                 std::make_unique<RecordingHistory>(journal), *defaults, insertion, {},
                 [&waiting](std::function<void()> work) { waiting.append(std::move(work)); });
-            QVERIFY(service.paste(u"Hello"_s));
+            QCOMPARE(service.paste(u"Hello"_s), PasteOutcome::pasted);
         }
         for (const auto& work : waiting)
             work();
         QCOMPARE(journal.last(), u"record:good@org.gnome.TextEditor"_s);
+    }
+
+    void aShortcutStillDownLeavesTheTextOnTheClipboardOnly_data() {
+        QTest::addColumn<bool>("copyWorks");
+        QTest::addColumn<PasteOutcome>("outcome");
+        QTest::newRow("copied") << true << PasteOutcome::copiedInstead;
+        QTest::newRow("the clipboard refuses it too") << false << PasteOutcome::failed;
+    }
+    void aShortcutStillDownLeavesTheTextOnTheClipboardOnly() {
+        QFETCH(bool, copyWorks);
+        QFETCH(PasteOutcome, outcome);
+        Fixture f;
+        f.reader->report = readableReport(u"foo"_s);
+        f.defaults->setValue(u"advanced.textInsertionMethod"_s, u"typeKeystrokes"_s);
+        f.insertion.shortcutHeld = true;
+        f.insertion.copyWorks = copyWorks;
+        testing::LogCapture logs;
+        QCOMPARE(f.service.paste(u"Hello"_s), outcome);
+        f.textIsIn();
+        // Nothing read (the field has lost its focus to the grab), typed or recorded.
+        QCOMPARE(f.journal, Journal{u"copy:Hello"_s});
+        QVERIFY(logs.contains(u"[PasteAtCursorService] Shortcut still held: "_s));
+        QVERIFY(!logs.contains(u"Inserted via"_s));
     }
 
     void dispatchesOnTheStoredMethod_data() {
@@ -259,7 +286,7 @@ private Q_SLOTS:
         f.insertion.accessibilityWorks = mechanismWorks;
         f.insertion.typingWorks = mechanismWorks;
         testing::LogCapture logs;
-        QVERIFY(f.service.paste(u"Hi"_s));
+        QCOMPARE(f.service.paste(u"Hi"_s), PasteOutcome::pasted);
         QCOMPARE(f.journal, calls);
         QVERIFY(logs.contains(u"[PasteAtCursorService] Inserted via %1: true"_s.arg(logName)));
     }
@@ -270,7 +297,7 @@ private Q_SLOTS:
         f.insertion.accessibilityWorks = false;
         f.insertion.pasteWorks = false;
         testing::LogCapture logs;
-        QVERIFY(!f.service.paste(u"Hi"_s));
+        QCOMPARE(f.service.paste(u"Hi"_s), PasteOutcome::failed);
         QVERIFY(logs.contains(u"[PasteAtCursorService] Inserted via accessibilityInsert: false"_s));
     }
 
@@ -290,8 +317,8 @@ private Q_SLOTS:
         PasteAtCursorService service(AccessibilityPermissionService(trust),
                                      std::unique_ptr<CursorContextReading>(reader),
                                      std::move(history), *defaults, insertion);
-        QVERIFY(!service.paste(u"Hello"_s));
-        QVERIFY(!service.paste(u"Hello"_s));
+        QCOMPARE(service.paste(u"Hello"_s), PasteOutcome::failed);
+        QCOMPARE(service.paste(u"Hello"_s), PasteOutcome::failed);
         QCOMPARE(historyView->apps().size(), 1);
         QCOMPARE(historyView->apps().first().unreadPastes, 2);
     }

@@ -8,6 +8,7 @@
 #include "support/platform/memory_accessibility_element.h"
 #include "support/platform/recording_synthetic_keyboard.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 using namespace tavrel;
@@ -309,6 +310,15 @@ private Q_SLOTS:
         testing::LogCapture logs;
         QVERIFY(!f.insertion.insertTextViaAccessibility(u"Hi"_s));
         QVERIFY(logs.entries(u"TextInsertion"_s).isEmpty());
+    }
+
+    void tavrelsOwnFieldIsLeftToThePaste() {
+        Fixture f;
+        auto field = f.focus(u"before"_s);
+        field->setProcessId(QCoreApplication::applicationPid());
+        QVERIFY(!f.insertion.insertTextViaAccessibility(u"Hi"_s));
+        QVERIFY(field->writes.isEmpty());
+        QCOMPARE(field->readCount(), 0);
     }
 
     void aRefusedSelectedTextFallsBack() {

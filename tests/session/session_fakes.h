@@ -79,11 +79,11 @@ public:
 
 class FakePaste final : public PastingAtCursor {
 public:
-    bool paste(const QString& text) override {
+    PasteOutcome paste(const QString& text) override {
         pasted << text;
-        return succeeds;
+        return outcome;
     }
-    bool succeeds = true;
+    PasteOutcome outcome = PasteOutcome::pasted;
     QList<QString> pasted;
 };
 

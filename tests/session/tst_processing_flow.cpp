@@ -64,31 +64,34 @@ class TestProcessingFlow : public QObject {
 private Q_SLOTS:
     void deliverTranscript_data() {
         QTest::addColumn<QString>("transcript");
-        QTest::addColumn<bool>("pasteSucceeds");
+        QTest::addColumn<PasteOutcome>("outcome");
         QTest::addColumn<QStringList>("pasted");
         QTest::addColumn<QString>("status");
         QTest::addColumn<double>("hideDelay");
         QTest::newRow("pasted without surrounding whitespace")
-            << QStringLiteral(" \n Hello there.\t\n") << true << QStringList{"Hello there."}
-            << QStringLiteral("Pasted") << 1.0;
+            << QStringLiteral(" \n Hello there.\t\n") << PasteOutcome::pasted
+            << QStringList{"Hello there."} << QStringLiteral("Pasted") << 1.0;
         QTest::newRow("only whitespace is no speech")
-            << QStringLiteral("  \n\t \n") << true << QStringList{} << QStringLiteral("NoSpeech")
-            << 1.4;
-        QTest::newRow("empty is no speech")
-            << QString() << true << QStringList{} << QStringLiteral("NoSpeech") << 1.4;
+            << QStringLiteral("  \n\t \n") << PasteOutcome::pasted << QStringList{}
+            << QStringLiteral("NoSpeech") << 1.4;
+        QTest::newRow("empty is no speech") << QString() << PasteOutcome::pasted << QStringList{}
+                                            << QStringLiteral("NoSpeech") << 1.4;
         QTest::newRow("paste refused")
-            << QStringLiteral("Hello") << false << QStringList{"Hello"}
+            << QStringLiteral("Hello") << PasteOutcome::failed << QStringList{"Hello"}
             << QStringLiteral("Paste failed (check Accessibility)") << 1.8;
+        QTest::newRow("shortcut held: copied, never called pasted")
+            << QStringLiteral("Hello") << PasteOutcome::copiedInstead << QStringList{"Hello"}
+            << QStringLiteral("Copied, not pasted (shortcut held)") << 2.5;
     }
 
     void deliverTranscript() {
         QFETCH(QString, transcript);
-        QFETCH(bool, pasteSucceeds);
+        QFETCH(PasteOutcome, outcome);
         QFETCH(QStringList, pasted);
         QFETCH(QString, status);
         QFETCH(double, hideDelay);
         Fixture f;
-        f.paste.succeeds = pasteSucceeds;
+        f.paste.outcome = outcome;
         f.flow.deliverTranscript(transcript);
         QCOMPARE(f.paste.pasted, pasted);
         QCOMPARE(f.indicator.statuses(), QList<QString>{status});

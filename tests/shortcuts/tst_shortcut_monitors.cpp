@@ -249,6 +249,24 @@ private Q_SLOTS:
         QCOMPARE(counts.up, 0);
     }
 
+    // What a paste waits for: the grab lasts until the key is up, whatever the modifiers do.
+    void aPressedHotKeyIsHeldUntilItsKeyIsUp() {
+        InMemoryGlobalKeyboard keyboard;
+        CarbonHotKeyMonitor monitor([] { return std::optional<Shortcut>(optionSpace); }, [] {}, {},
+                                    keyboard);
+        monitor.registerHotKey();
+        keyboard.pressKey(space, 0); // Space alone takes no grab
+        QVERIFY(keyboard.heldHotKeyCodes().isEmpty());
+        keyboard.pressKey(space, optionMask);
+        keyboard.pressKey(space, optionMask);
+        QCOMPARE(keyboard.heldHotKeyCodes(), QList<quint16>{space});
+        keyboard.releaseKey(space);
+        QVERIFY(keyboard.heldHotKeyCodes().isEmpty());
+        keyboard.pressKey(space, optionMask);
+        monitor.unregisterHotKey();
+        QVERIFY(keyboard.heldHotKeyCodes().isEmpty());
+    }
+
     void releaseIsReportedWhenAsked() {
         InMemoryGlobalKeyboard keyboard;
         Counts counts;

@@ -136,7 +136,16 @@ void AtspiDesktop::focusChanged(AtspiEvent* event, void*) {
 
 AccessibilityElement AtspiDesktop::focusedElement() {
     AccessibilityReadDeadline deadline(focusSearchBudget);
-    if (m_focused && (isOwn(m_focused) || hasState(m_focused, ATSPI_STATE_FOCUSED)))
+    if (m_focused && isOwn(m_focused)) {
+        // Never asked whether it is focused (that would block this thread): it is while Tavrel
+        // owns the X server's focused window. Otherwise an application that shows nothing to
+        // AT-SPI (xterm) has the focus, or one whose focus event was missed.
+        if (FrontmostProcess::system().processId() == QCoreApplication::applicationPid())
+            return AtspiElement::wrap(m_focused);
+        g_object_unref(m_focused);
+        m_focused = nullptr;
+    }
+    if (m_focused && hasState(m_focused, ATSPI_STATE_FOCUSED))
         return AtspiElement::wrap(m_focused);
     AtspiAccessible* found = searchActiveWindow();
     if (!found) {

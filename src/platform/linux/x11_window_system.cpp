@@ -1,9 +1,13 @@
 #include "platform/window_system.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <vector>
+#include <xcb/xcb.h>
 
 namespace tavrel {
 
@@ -66,6 +70,61 @@ void requestStateChange(Display* display, Window window, Atom state, Atom skip, 
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+// WM_DELETE_WINDOW messages for watched windows, seen before Qt handles them.
+class CloseRequestFilter final : public QAbstractNativeEventFilter {
+public:
+    static CloseRequestFilter& installed() {
+        static CloseRequestFilter* filter = [] {
+            auto* created = new CloseRequestFilter;
+            qGuiApp->installNativeEventFilter(created);
+            return created;
+        }();
+        return *filter;
+    }
+
+    void watch(QWidget* window, std::function<void()> beforeClose) {
+        m_watched.push_back({window, std::move(beforeClose)});
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (client->format != 32 || !isDeleteWindow(client->type, client->data.data32[0]))
+            return false;
+        for (const Watched& watched : std::vector<Watched>(m_watched)) {
+            if (watched.window && watched.window->testAttribute(Qt::WA_WState_Created) &&
+                watched.window->winId() == client->window)
+                watched.beforeClose();
+        }
+        return false;
+    }
+
+private:
+    struct Watched {
+        QPointer<QWidget> window;
+        std::function<void()> beforeClose;
+    };
+
+    bool isDeleteWindow(xcb_atom_t type, quint32 protocol) {
+        Display* display = x11Display();
+        if (!display)
+            return false;
+        if (!m_protocols) {
+            m_protocols = atomNamed(display, "WM_PROTOCOLS");
+            m_deleteWindow = atomNamed(display, "WM_DELETE_WINDOW");
+        }
+        return type == m_protocols && protocol == m_deleteWindow;
+    }
+
+    std::vector<Watched> m_watched;
+    Atom m_protocols = None;
+    Atom m_deleteWindow = None;
+};
+
 } // namespace
 
 void setShownInTaskbar(QWidget* window, bool shown) {
@@ -112,6 +171,11 @@ void markAsOverlay(QWidget* window) {
 void activateWindow(QWidget* window) {
     window->raise();
     window->activateWindow();
+}
+
+void callBeforeCloseRequests(QWidget* window, std::function<void()> beforeClose) {
+    if (x11Display())
+        CloseRequestFilter::installed().watch(window, std::move(beforeClose));
 }
 
 } // namespace tavrel

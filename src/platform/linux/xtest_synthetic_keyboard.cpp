@@ -1,6 +1,7 @@
 #include "platform/linux/xtest_synthetic_keyboard.h"
 
 #include "core/log.h"
+#include "platform/linux/x11_key_codes.h"
 #include "platform/linux/xkb_keyboard_map.h"
 
 #include <X11/XKBlib.h>
@@ -39,8 +40,10 @@ std::optional<KeySym> keysymForCodePoint(char32_t codePoint) {
 
 } // namespace
 
-XTestSyntheticKeyboard::XTestSyntheticKeyboard(QByteArray displayName, ThreadSleeper sleeper)
-    : m_displayName(std::move(displayName)), m_sleeper(std::move(sleeper)) {
+XTestSyntheticKeyboard::XTestSyntheticKeyboard(QByteArray displayName, ThreadSleeper sleeper,
+                                               HeldShortcutKeys heldShortcutKeys)
+    : m_displayName(std::move(displayName)), m_sleeper(std::move(sleeper)),
+      m_heldShortcutKeys(std::move(heldShortcutKeys)) {
     m_giveBackTimer.setSingleShot(true);
     m_giveBackTimer.setInterval(borrowedKeyHoldTime);
     QObject::connect(&m_giveBackTimer, &QTimer::timeout, [this] { giveBackBorrowedKeys(); });
@@ -104,6 +107,44 @@ QList<quint8> XTestSyntheticKeyboard::heldModifierKeys() {
     }
     XFreeModifiermap(modifiers);
     return held;
+}
+
+QList<quint8> XTestSyntheticKeyboard::heldKeysAmong(const QList<quint8>& keyCodes) {
+    char keys[32] = {};
+    XQueryKeymap(m_display, keys);
+    QList<quint8> held;
+    for (const quint8 code : keyCodes) {
+        if (keys[code / 8] & (1 << (code % 8)))
+            held.append(code);
+    }
+    return held;
+}
+
+// The grab of a shortcut ends only when its key is up, whatever became of its modifiers: a
+// user often lets go of Alt well before Space.
+bool XTestSyntheticKeyboard::waitForShortcutRelease() {
+    const QList<quint16> shortcutKeys =
+        m_heldShortcutKeys ? m_heldShortcutKeys() : QList<quint16>();
+    if (shortcutKeys.isEmpty())
+        return true;
+    if (!ensureConnected())
+        return false;
+    QList<quint8> codes;
+    for (const quint16 key : shortcutKeys) {
+        if (const std::optional<quint8> code = x11KeyCode(key))
+            codes.append(*code);
+    }
+    for (auto waited = std::chrono::milliseconds::zero(); waited < shortcutReleaseWait;
+         waited += modifierPollInterval) {
+        if (heldKeysAmong(codes).isEmpty())
+            return true;
+        m_sleeper(modifierPollInterval);
+    }
+    if (heldKeysAmong(codes).isEmpty())
+        return true;
+    log.notice(QStringLiteral("A shortcut's key is still down after %1 ms: no keys sent")
+                   .arg(shortcutReleaseWait.count()));
+    return false;
 }
 
 void XTestSyntheticKeyboard::waitForModifierRelease() {

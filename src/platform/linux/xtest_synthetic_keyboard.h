@@ -9,6 +9,7 @@
 #include <QList>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 struct _XDisplay;
@@ -29,6 +30,8 @@ class XTestSyntheticKeyboard final : public SyntheticKeyboard {
 public:
     // How long held modifiers are waited for before they are released for the user.
     static constexpr std::chrono::milliseconds modifierReleaseWait{1000};
+    // How long the keys of Tavrel's own shortcuts are waited for.
+    static constexpr std::chrono::milliseconds shortcutReleaseWait{1000};
     // How long the lent key codes keep their characters after the last typed text.
     static constexpr std::chrono::milliseconds borrowedKeyHoldTime{2000};
     // How long the target gets to consume the keys typed on lent codes before one of them
@@ -36,14 +39,19 @@ public:
     static constexpr std::chrono::milliseconds pingAnswerWait{1000};
     static constexpr std::chrono::milliseconds borrowedKeySettleTime{150};
 
+    // Stored key codes of Tavrel's own shortcuts that may be down (their grabs are active).
+    using HeldShortcutKeys = std::function<QList<quint16>()>;
+
     // An empty display name means $DISPLAY.
     explicit XTestSyntheticKeyboard(QByteArray displayName = {},
-                                    ThreadSleeper sleeper = systemThreadSleeper());
+                                    ThreadSleeper sleeper = systemThreadSleeper(),
+                                    HeldShortcutKeys heldShortcutKeys = {});
     ~XTestSyntheticKeyboard() override;
     XTestSyntheticKeyboard(const XTestSyntheticKeyboard&) = delete;
     XTestSyntheticKeyboard& operator=(const XTestSyntheticKeyboard&) = delete;
 
     bool isAvailable() override;
+    bool waitForShortcutRelease() override;
     bool postPasteChord(PasteChord chord) override;
     bool canType(const QString& text) override;
     bool postText(const QString& text) override;
@@ -52,6 +60,7 @@ public:
 private:
     bool ensureConnected();
     QList<quint8> heldModifierKeys();
+    QList<quint8> heldKeysAmong(const QList<quint8>& keyCodes);
     void waitForModifierRelease();
     void sendKey(quint8 keyCode, bool down);
     bool canTypeWith(const XkbKeyboardMap& map, const QString& text) const;
@@ -68,6 +77,7 @@ private:
 
     QByteArray m_displayName;
     ThreadSleeper m_sleeper;
+    HeldShortcutKeys m_heldShortcutKeys;
     _XDisplay* m_display = nullptr;
     bool m_connectFailed = false;
     BorrowedKeyCodes m_borrowed;

@@ -11,6 +11,7 @@ namespace tavrel {
 class RecordingSyntheticKeyboard final : public SyntheticKeyboard {
 public:
     bool isAvailable() override { return available; }
+    bool waitForShortcutRelease() override { return !shortcutHeld; }
     bool postPasteChord(PasteChord chord) override {
         if (!available || refusesChord)
             return false;
@@ -40,6 +41,7 @@ public:
     QStringList events;
     bool available = true;
     bool refusesChord = false;
+    bool shortcutHeld = false;
     QString untypeable;
 };
 

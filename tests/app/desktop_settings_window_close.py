@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""The real tavrel's settings window closes at the first close a window manager sends
+(WM_DELETE_WINDOW, openbox's answer to _NET_CLOSE_WINDOW), round after round, whatever became of
+its key sheet just before: "Cancel" pressed through AT-SPI and the window closed at once (Qt
+acts on such a press only a moment later, so the sheet is still up), the sheet left open, Escape,
+the sheet's own close. The sheet goes with the window. Screen readers read the window as a frame
+named "Settings".
+
+  desktop_settings_window_close.py <tavrel>
+
+Run through tests/desktop/harness.sh.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from atspi_window import application, find  # noqa: E402
+import prepare_session  # noqa: E402
+from x11_desktop import Desktop, wait_for  # noqa: E402
+
+TAVREL = sys.argv[1]
+SCRATCH = os.environ["TAVREL_DESKTOP_TMP"]
+SHEET = "Set ElevenLabs API key"
+ROUNDS = 12
+# A close that works takes a few milliseconds; one ignored is never taken.
+CLOSE_SECONDS = 3.0
+
+desktop = Desktop()
+background = []
+log_path = os.path.join(SCRATCH, "tavrel.log")
+
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    if os.path.exists(log_path):
+        with open(log_path) as log:
+            print("".join(f"  tavrel: {line}" for line in log.readlines()[-25:]), file=sys.stderr)
+    for process in reversed(background):
+        if process.poll() is None:
+            process.kill()
+    sys.exit(1)
+
+
+def start(name, command):
+    log = open(os.path.join(SCRATCH, f"{name}.log"), "w")
+    process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT)
+    background.append(process)
+    return process
+
+
+def press(pid, name, role):
+    accessible = wait_for(lambda: find(pid, name, role), f"{name!r} on screen", fail)
+    if not accessible.do_action(0):
+        fail(f"AT-SPI could not press {name!r}")
+
+
+def press_cancel(pid, sheet):
+    press(pid, "Cancel", Atspi.Role.PUSH_BUTTON)
+
+
+def leave_open(pid, sheet):
+    pass
+
+
+def press_escape(pid, sheet):
+    wait_for(lambda: desktop.active_window() == sheet, "the sheet to be active", fail)
+    subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
+
+
+def close_sheet_window(pid, sheet):
+    desktop.close(sheet)
+
+
+# What happens to the sheet before the window's close, and whether the close waits for the
+# sheet to be gone.
+SHEET_ENDINGS = [
+    ("Cancel pressed through AT-SPI", press_cancel, False),
+    ("sheet left open", leave_open, False),
+    ("Escape", press_escape, True),
+    ("the sheet's own close", close_sheet_window, True),
+]
+
+
+def frame_fault(pid):
+    """What is wrong with the window as a screen reader finds it among the application's
+    children, or None."""
+    app = wait_for(lambda: application(pid), "tavrel on the accessibility bus", fail)
+    roles = [(child.get_role().value_nick, child.get_name())
+             for child in (app.get_child_at_index(i) for i in range(app.get_child_count()))
+             if child is not None]
+    if ("frame", "Settings") in roles:
+        return None
+    return f"no frame named 'Settings' among the application's windows: {roles}"
+
+
+def main():
+    if shutil.which("openbox") is None:
+        fail("openbox is missing; scripts/test installs every package")
+    start("openbox", ["openbox", "--sm-disable"])
+    wait_for(lambda: desktop.window_manager_name() == "Openbox", "openbox to manage", fail)
+    # Onboarding done, no key yet: the Model tab offers "Set API Key…".
+    prepare_session.write_settings({"ui.hasCompletedOnboarding": "true"})
+    tavrel = start("tavrel", [TAVREL])
+    pid = tavrel.pid
+    window = wait_for(lambda: desktop.shown_window(pid, "Settings"), "the settings window", fail)
+    faults = [fault for fault in [frame_fault(pid)] if fault]
+    press(pid, "Model", Atspi.Role.PAGE_TAB)
+    ignored = []
+    for round_number in range(ROUNDS):
+        name, end_sheet, wait_sheet_gone = SHEET_ENDINGS[round_number % len(SHEET_ENDINGS)]
+        press(pid, "Set API Key…", Atspi.Role.PUSH_BUTTON)
+        sheet = wait_for(lambda: desktop.shown_window(pid, SHEET), "the key sheet", fail)
+        end_sheet(pid, sheet)
+        if wait_sheet_gone:
+            wait_for(lambda: desktop.shown_window(pid, SHEET) is None, f"the sheet to go ({name})",
+                     fail)
+        desktop.close(window)
+        deadline = time.monotonic() + CLOSE_SECONDS
+        while desktop.shown_window(pid, "Settings") and time.monotonic() < deadline:
+            time.sleep(0.02)
+        if desktop.shown_window(pid, "Settings"):
+            ignored.append(f"round {round_number + 1} ({name})")
+            if desktop.shown_window(pid, SHEET):
+                press_cancel(pid, sheet)
+                wait_for(lambda: desktop.shown_window(pid, SHEET) is None, "the sheet to go",
+                         fail)
+            desktop.close(window)
+            wait_for(lambda: desktop.shown_window(pid, "Settings") is None,
+                     "the settings window to close at a second close", fail)
+        if desktop.shown_window(pid, SHEET):
+            fail(f"round {round_number + 1} ({name}): the sheet stayed without its window")
+        if tavrel.poll() is not None:
+            fail(f"closing the settings window ended tavrel ({tavrel.returncode})")
+        # A second start hands over and reopens the window.
+        subprocess.run([TAVREL], check=True, timeout=15, capture_output=True)
+        window = wait_for(lambda: desktop.shown_window(pid, "Settings"),
+                          "the settings window back", fail)
+    if ignored:
+        faults.append(f"the settings window ignored the close in {len(ignored)} of {ROUNDS} "
+                      f"rounds: {', '.join(ignored)}")
+    if faults:
+        fail("; ".join(faults))
+    for process in reversed(background):
+        process.terminate()
+        process.wait(timeout=10)
+    print(f"settings window: a frame, closed at the first close in {ROUNDS} rounds: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
