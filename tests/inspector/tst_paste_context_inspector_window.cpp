@@ -34,6 +34,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -310,6 +311,22 @@ private Q_SLOTS:
         QTRY_COMPARE(icons->icons.lookups, 1);
         QCoreApplication::processEvents();
         QVERIFY(!view->elementHeader()->applicationIcon());
+    }
+
+    // The caption names the repository's folder whose snapshots the tests replay.
+    void fixtureCaptionNamesTheRepositorysFixtureFolder() {
+        auto view = makeView();
+        const QString caption = view->fixture()->caption().value_or(QString());
+        static const QRegularExpression named(
+            QStringLiteral("copy the JSON into (\\S+) to make it a regression test\\.$"));
+        const QRegularExpressionMatch match = named.match(caption);
+        QVERIFY2(match.hasMatch(), qPrintable(caption));
+        const QString folder = match.captured(1);
+        QVERIFY2(QDir::isRelativePath(folder), qPrintable(folder));
+        QVERIFY2(!QDir(QStringLiteral(TAVREL_SOURCE_DIR "/") + folder)
+                      .entryList({QStringLiteral("*.json")}, QDir::Files)
+                      .isEmpty(),
+                 qPrintable(folder + QStringLiteral(" holds no snapshot")));
     }
 
     void headerRows() {
