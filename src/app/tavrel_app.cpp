@@ -131,7 +131,7 @@ void TavrelApp::openInspector() {
                 AccessibilityPermissionService(AccessibilityTrust::system()),
                 AccessibilityDesktop::system(), RunningApplications::system(),
                 Pasteboard::general(), m_fileBrowser, folder),
-            folder);
+            folder, &ApplicationIcons::system());
     }
     m_inspector->show();
     m_inspector->raise();

@@ -119,9 +119,10 @@ void PasteAtCursorService::logFrontmostApplication(const FrontmostApplicationLoo
     const StepSpan span(log, QStringLiteral("frontmost application lookup"));
     const std::optional<FrontmostApplication> application = lookup ? lookup() : std::nullopt;
     const QString unknown = QStringLiteral("unknown");
+    // One substitution: a "%2" in the name is text, not a place for the pid.
     log.info(QStringLiteral("[PasteAtCursorService] Frontmost app: %1 (pid: %2)")
-                 .arg(application ? application->localizedName.value_or(unknown) : unknown)
-                 .arg(application ? application->processId : -1));
+                 .arg(application ? application->localizedName.value_or(unknown) : unknown,
+                      QString::number(application ? application->processId : -1)));
 }
 
 QString PasteAtCursorService::adaptToCursorContext(const QString& text) {

@@ -54,10 +54,10 @@ struct Walk {
         if (pos == 0 && charsCountUntilNow != cursorPosToCorrect)
             pos.reset();
         charsCountUntilNow += text.size();
+        // One substitution: a "%2" in the field's text is not a place for a count.
         log.info(QStringLiteral("txt=%1 cursorPosToCorrect=%2 charsCountUntilNow=%3")
-                     .arg(privateText(text))
-                     .arg(cursorPosToCorrect)
-                     .arg(charsCountUntilNow));
+                     .arg(privateText(text), QString::number(cursorPosToCorrect),
+                          QString::number(charsCountUntilNow)));
         if (!text.isEmpty() && cursorPosToCorrect >= charsCountUntilNow) {
             ++cursorPosToCorrect;
             log.info(QStringLiteral("cursorPosToCorrect %1").arg(cursorPosToCorrect));

@@ -25,10 +25,11 @@ QString fenceFor(const QString& text) {
 void appendHeader(QStringList& lines, const CursorContextSnapshot& snapshot,
                   const CursorContextResolution& resolution) {
     const CursorContextSnapshot::ElementSummary& element = snapshot.element;
+    // One substitution: a "%1" in the name or bundle id is text, not a place for the pid.
     lines << QStringLiteral("## %1 (%2, pid %3)")
                  .arg(snapshot.app.name.value_or(QStringLiteral("Unknown app")),
-                      snapshot.app.bundleIdentifier.value_or(QStringLiteral("no bundle id")))
-                 .arg(snapshot.app.pid)
+                      snapshot.app.bundleIdentifier.value_or(QStringLiteral("no bundle id")),
+                      QString::number(snapshot.app.pid))
           << QString();
     lines << QStringLiteral("- Element: ") + element.roleLabel() + QStringLiteral(" \u2014 ") +
                  element.roleDescription.value_or(QString());

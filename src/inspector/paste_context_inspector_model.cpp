@@ -107,30 +107,20 @@ void PasteContextInspectorModel::tick() {
     }
     if (m_isLive)
         capture(false);
+    else if (m_isAccessibilityTrusted)
+        focusedForeignElement();
 }
 
 void PasteContextInspectorModel::capture(bool force) {
     if (!m_isAccessibilityTrusted)
         return;
-    std::optional<AccessibilityElement> element = m_probe.focusedElement();
-    std::optional<CursorContextProbe::Fingerprint> fingerprint;
-    if (element) {
-        // The inspector's own fields are never captured, so typing in them keeps the snapshot.
-        // Their process is checked before any other read: those would ask this very thread.
-        if (element->processId() == m_ownProcessId) {
-            element.reset();
-        } else {
-            fingerprint = m_probe.fingerprint(*element);
-            m_lastForeignElement = element;
-        }
-    }
-    if (!element) {
-        // "Capture now" takes the focus into the inspector: capture the field the user left.
-        if (!force || !m_lastForeignElement)
-            return;
+    std::optional<AccessibilityElement> element = focusedForeignElement();
+    // "Capture now" takes the focus into the inspector: capture the field the user left.
+    if (!element && force)
         element = m_lastForeignElement;
-        fingerprint = m_probe.fingerprint(*element);
-    }
+    if (!element)
+        return;
+    const CursorContextProbe::Fingerprint fingerprint = m_probe.fingerprint(*element);
     if (!force && m_lastFingerprint == fingerprint)
         return;
     // Noted before capturing, so a capture that gives nothing is not retried at every tick.
@@ -138,17 +128,27 @@ void PasteContextInspectorModel::capture(bool force) {
     std::optional<CursorContextSnapshot> captured = m_probe.capture(*element);
     if (!captured)
         return;
-    if (m_snapshotElementHash != fingerprint->elementHash) {
+    if (m_snapshotElementHash != fingerprint.elementHash) {
         setExpectedResult(QString());
         setNote(QString());
     }
-    m_snapshotElementHash = fingerprint->elementHash;
+    m_snapshotElementHash = fingerprint.elementHash;
     m_snapshot = std::move(captured);
     Q_EMIT snapshotChanged();
     setStatusMessage(m_snapshot->isCutShort
                          ? std::optional<QString>(QStringLiteral(
                                "Capture cut short: the application did not answer in time."))
                          : std::nullopt);
+}
+
+std::optional<AccessibilityElement> PasteContextInspectorModel::focusedForeignElement() {
+    std::optional<AccessibilityElement> element = m_probe.focusedElement();
+    // The inspector's own fields are never captured, so typing in them keeps the snapshot.
+    // Their process is checked before any other read: those would ask this very thread.
+    if (!element || element->processId() == m_ownProcessId)
+        return std::nullopt;
+    m_lastForeignElement = element;
+    return element;
 }
 
 void PasteContextInspectorModel::captureNow() {

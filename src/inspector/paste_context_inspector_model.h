@@ -85,6 +85,9 @@ Q_SIGNALS:
 
 private:
     void setStatusMessage(const std::optional<QString>& message);
+    // The focused element when another application owns it, noted whether or not Live is on:
+    // "Capture now" takes the focus into the inspector and then captures the element noted last.
+    std::optional<AccessibilityElement> focusedForeignElement();
 
     AccessibilityPermissionService m_accessibilityPermissionService;
     Pasteboard& m_pasteboard;

@@ -27,6 +27,10 @@ QString snapshotsDirectory() {
            QStringLiteral("/fr.tavrel.vivazid/PasteContextSnapshots");
 }
 
+QString regressionFixturesFolder() {
+    return QStringLiteral("tests/inspector/paste_context_fixtures");
+}
+
 QString snapshotFileName(const CursorContextSnapshot& snapshot) {
     const QString application = snapshot.app.bundleIdentifier.value_or(
         snapshot.app.name.value_or(QStringLiteral("unknown")));

@@ -10,6 +10,10 @@ namespace tavrel {
 // The folder of saved snapshots: "PasteContextSnapshots" in Tavrel's data folder.
 QString snapshotsDirectory();
 
+// Where snapshots kept as regression tests live, relative to the top of Tavrel's source tree:
+// the tests replay each through the production rules to its expected result.
+QString regressionFixturesFolder();
+
 // <application>_<role>_<UTC date>T<hhmmss>.json; the same snapshot always gets the same name.
 QString snapshotFileName(const CursorContextSnapshot& snapshot);
 

@@ -1,3 +1,4 @@
+#include "core/log.h"
 #include "insertion/cursor_context_method.h"
 #include "insertion/line_readers.h"
 #include "insertion/value_readers.h"
@@ -201,6 +202,16 @@ private Q_SLOTS:
         auto root = group({staticText(u"ab"_s, 0)}, 7);
         QCOMPARE(readChildrenTreeWalk(root->handle(), 7).cursorOffset, 0);
         QVERIFY(logs.contains(u"no line contains cursorPos"_s));
+    }
+
+    // With debug logging the leaves' text is shown as it stands: its "%2" is no place for a count.
+    void treeWalkLogsTheLeafTextAsItStands() {
+        setDebugLoggingEnabled(true);
+        testing::LogCapture logs;
+        auto root = group({staticText(u"50%2 off"_s, 3)}, 3);
+        readChildrenTreeWalk(root->handle(), 3);
+        setDebugLoggingEnabled(false);
+        QVERIFY(logs.contains(u"txt=50%2 off cursorPosToCorrect=3 charsCountUntilNow=8"_s));
     }
 
     void nativeValueSplits_data() {

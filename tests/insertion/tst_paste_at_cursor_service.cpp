@@ -145,6 +145,25 @@ private Q_SLOTS:
         QVERIFY(logs.contains(u"[PasteAtCursorService] Frontmost app: unknown (pid: -1)"_s));
     }
 
+    // The name is another application's text: a "%1" in it is not a place for the pid.
+    void logsTheFrontmostApplicationsNameAsItStands() {
+        Journal journal;
+        InMemoryAccessibilityTrust trust;
+        trust.trusted = true;
+        const std::unique_ptr<SettingsStore> defaults = SettingsStore::inMemory();
+        ScriptedInsertion insertion{journal};
+        auto* reader = new ScriptedReader(journal);
+        reader->report = readableReport(u"foo"_s);
+        PasteAtCursorService service(
+            AccessibilityPermissionService(trust), std::unique_ptr<CursorContextReading>(reader),
+            std::make_unique<RecordingHistory>(journal), *defaults, insertion, [] {
+                return std::optional(FrontmostApplication{u"Notes 100%1"_s, 42});
+            });
+        testing::LogCapture logs;
+        QVERIFY(service.paste(u"Hello"_s));
+        QVERIFY(logs.contains(u"[PasteAtCursorService] Frontmost app: Notes 100%1 (pid: 42)"_s));
+    }
+
     void theTranscriptStaysPrivateInTheLog() {
         Fixture f;
         f.reader->report = readableReport(u"foo"_s);

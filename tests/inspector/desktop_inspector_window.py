@@ -5,8 +5,9 @@ Settings -> Text Insertion -> "Inspect..." opens the window, which asks for a te
 text window takes the focus; the inspector follows it and shows the field: its rule chip and
 its paste preview agree with what the inspector core decodes from the snapshot that "Save"
 writes, and the method it used read the fixture's text before the caret. "Copy report" puts a
-report on the clipboard that starts with the application's heading. Screenshots go to
-<build>/screenshots/desktop.
+report on the clipboard that starts with the application's heading. With "Live" off, a second
+GTK window takes the focus and "Capture now", pressed from the inspector, captures that field.
+Screenshots go to <build>/screenshots/desktop.
 
   desktop_inspector_window.py <tavrel> <snapshot decoder> <build>
 
@@ -42,6 +43,7 @@ SCRATCH = os.environ["TAVREL_DESKTOP_TMP"]
 SNAPSHOTS = os.path.join(os.environ["XDG_DATA_HOME"], "fr.tavrel.vivazid", "PasteContextSnapshots")
 FIELD_TEXT = "Dear team,\nthe build is green"
 CARET = len(FIELD_TEXT)
+SECOND_TEXT = "Second field"
 WAIT_SECONDS = 30
 
 
@@ -183,9 +185,46 @@ def run(tavrel):
         require(find(Atspi.Role.LABEL, preview) is not None, f"no {preview!r} in the window")
         require(find(Atspi.Role.LABEL, "Saved " + os.path.basename(files[0])) is not None,
                 "no save status")
+        capture_now_with_live_off(pid, inspector)
     finally:
         fixture.terminate()
         fixture.wait(timeout=10)
+
+
+def capture_now_with_live_off(pid, inspector):
+    """Live off: no tick captures, but the button takes the field the user left for it."""
+    live = atspi_window.find(pid, "Live", Atspi.Role.CHECK_BOX)
+    require(live is not None, "no 'Live' switch")
+    press(live, "Live")
+    wait_until(lambda: not live.get_state_set().contains(Atspi.StateType.CHECKED), "Live off")
+    second = subprocess.Popen(
+        ["/usr/bin/python3", os.path.join(FIXTURES, "text_window.py"), "--text", SECOND_TEXT,
+         "--title", "Second test window"], stdout=subprocess.PIPE, text=True)
+    try:
+        require(read_ready(second, "the second GTK window")["focused"],
+                "the second GTK window did not get the focus")
+        field_window = wait_until(lambda: window_id("Second test window"), "the second window")
+        subprocess.run(["xdotool", "windowmove", field_window, "620", "500"], check=True,
+                       timeout=10)
+        # Some ticks pass while the field has the focus; then the focus goes into the inspector,
+        # as a click on its button takes it there.
+        time.sleep(1.5)
+        keys(inspector)
+        press(atspi_window.find(pid, "Capture now", Atspi.Role.PUSH_BUTTON), "Capture now")
+        press(atspi_window.find(pid, "Copy report", Atspi.Role.PUSH_BUTTON), "Copy report")
+        heading = f", pid {second.pid})"
+        try:
+            wait_until(lambda: (clipboard_text() or "").splitlines()[0].endswith(heading),
+                       "the report of the second field", seconds=10)
+        except CheckFailed:
+            first = (clipboard_text() or "").splitlines()[:1]
+            raise CheckFailed(f"with Live off, 'Capture now' captured {first!r}, not the "
+                              f"field of pid {second.pid}")
+        time.sleep(0.5)
+        screenshot(inspector, "inspector-capture-now-live-off")
+    finally:
+        second.terminate()
+        second.wait(timeout=10)
 
 
 def find_rule_chip(pid):

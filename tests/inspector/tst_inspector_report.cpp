@@ -48,6 +48,32 @@ private Q_SLOTS:
                  QString::fromUtf8(golden(QStringLiteral("text_area_report.md"))));
     }
 
+    // Names come from other applications: a "%1" in them is text, not a place for the pid.
+    void headerKeepsPercentSignsOfNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("bundleIdentifier");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("%1 in the name")
+            << QStringLiteral("Notes 100%1") << QStringLiteral("org.example.Notes")
+            << QStringLiteral("## Notes 100%1 (org.example.Notes, pid 7)");
+        QTest::newRow("%2 in the name") << QStringLiteral("50%2 off") << QStringLiteral("b")
+                                        << QStringLiteral("## 50%2 off (b, pid 7)");
+        QTest::newRow("%3 in the bundle id")
+            << QStringLiteral("Notes") << QStringLiteral("org.%3.notes")
+            << QStringLiteral("## Notes (org.%3.notes, pid 7)");
+        QTest::newRow("%1 in the bundle id") << QStringLiteral("N") << QStringLiteral("x%1y")
+                                             << QStringLiteral("## N (x%1y, pid 7)");
+    }
+
+    void headerKeepsPercentSignsOfNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, bundleIdentifier);
+        QFETCH(QString, header);
+        CursorContextSnapshot snapshot = textAreaSnapshot();
+        snapshot.app = {name, bundleIdentifier, 7};
+        QCOMPARE(linesOf(inspectorReport(snapshot)).first(), header);
+    }
+
     void printsOptionalLinesAndCuts() {
         const QStringList lines = linesOf(inspectorReport(unreadSnapshot()));
         QCOMPARE(lines.first(), QStringLiteral("## Editor (org.example.Editor, pid 7)"));

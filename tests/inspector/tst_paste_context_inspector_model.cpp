@@ -182,6 +182,34 @@ private Q_SLOTS:
         QCOMPARE(model->snapshot()->strategies[0].textBeforeCursor, QStringLiteral("Hello "));
     }
 
+    // With Live off no tick captures, yet the ticks follow the focus: the button takes the field
+    // the user left for it, not the one seen live earlier, nor nothing.
+    void notLiveCaptureNowTakesTheFieldTheUserLeft_data() {
+        QTest::addColumn<bool>("capturedLiveBefore");
+        QTest::newRow("nothing captured before") << false;
+        QTest::newRow("another field captured live before") << true;
+    }
+
+    void notLiveCaptureNowTakesTheFieldTheUserLeft() {
+        QFETCH(bool, capturedLiveBefore);
+        Element earlier = focus(QStringLiteral("Earlier field"), 7);
+        if (capturedLiveBefore) {
+            model->tick();
+            model->setNote(QStringLiteral("for the earlier field"));
+        }
+        model->setLive(false);
+        const std::optional<QUuid> shown =
+            model->snapshot() ? std::optional(model->snapshot()->id) : std::nullopt;
+        Element field = focus(QStringLiteral("Hello world"), 6);
+        model->tick();
+        QCOMPARE(model->snapshot() ? std::optional(model->snapshot()->id) : std::nullopt, shown);
+        Element own = focus(QStringLiteral("sample"), 3, ownPid);
+        model->captureNow();
+        QVERIFY(model->snapshot());
+        QCOMPARE(model->snapshot()->strategies[0].textBeforeCursor, QStringLiteral("Hello "));
+        QVERIFY(model->note().isEmpty());
+    }
+
     void doesNotRetryAFailedCapture() {
         Element field = MemoryAccessibilityElement::create();
         field->setProcessId(otherPid);

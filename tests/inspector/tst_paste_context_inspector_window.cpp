@@ -21,6 +21,7 @@
 #include "snapshot_fixtures.h"
 #include "support/platform/in_memory_accessibility_desktop.h"
 #include "support/platform/in_memory_accessibility_trust.h"
+#include "support/platform/in_memory_application_icons.h"
 #include "support/platform/in_memory_file_browser.h"
 #include "support/platform/in_memory_pasteboard.h"
 #include "support/platform/in_memory_running_applications.h"
@@ -31,9 +32,12 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 Q_DECLARE_METATYPE(QList<tavrel::CursorContextMethod>)
@@ -52,6 +56,38 @@ using Role = MethodRow::Role;
 
 constexpr qint64 ownPid = 4242;
 constexpr qint64 otherPid = 42;
+const QString otherBundle = QStringLiteral("org.gnome.TextEditor");
+
+// Notes whether it was ever asked on the main thread, where reading files holds up the window.
+class ThreadNotingIcons final : public ApplicationIcons {
+public:
+    QImage icon(const QString& bundleIdentifier, int side) const override {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            askedOnTheMainThread = true;
+        return icons.icon(bundleIdentifier, side);
+    }
+
+    InMemoryApplicationIcons icons;
+    mutable std::atomic<bool> askedOnTheMainThread = false;
+};
+
+// A stand-in for an application's icon: a rounded square with a letter.
+QImage applicationIconImage() {
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x35, 0x84, 0xe4));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(4, 4, 56, 56), 12, 12);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(36);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("T"));
+    return image;
+}
 
 CursorContextRule ruleTrying(QList<CursorContextMethod> methods) {
     return {QStringLiteral("Test rule"), ElementPattern::always(), std::move(methods),
@@ -68,6 +104,7 @@ class TestPasteContextInspectorWindow : public QObject {
     InMemoryPasteboard pasteboard;
     InMemoryFileBrowser fileBrowser;
     InMemoryAccessibilityTrust trust;
+    std::unique_ptr<ThreadNotingIcons> icons;
     std::shared_ptr<MemoryAccessibilityElement> element;
     std::unique_ptr<QTemporaryDir> home;
 
@@ -77,7 +114,7 @@ class TestPasteContextInspectorWindow : public QObject {
         auto* model =
             new PasteContextInspectorModel(AccessibilityPermissionService(trust), desktop,
                                            applications, pasteboard, fileBrowser, folder(), ownPid);
-        return std::make_unique<PasteContextInspectorView>(model, folder());
+        return std::make_unique<PasteContextInspectorView>(model, folder(), icons.get());
     }
 
     void focus(const QString& text, qsizetype cursor) {
@@ -99,15 +136,16 @@ private Q_SLOTS:
     void initTestCase() {
         QLoggingCategory::setFilterRules(
             QStringLiteral("fr.tavrel.vivazid.CursorContextReader=false"));
-        applications.applications.insert(otherPid,
-                                         RunningApplication{QStringLiteral("org.gnome.TextEditor"),
-                                                            QStringLiteral("Text Editor")});
+        applications.applications.insert(
+            otherPid, RunningApplication{otherBundle, QStringLiteral("Text Editor")});
     }
 
     void init() {
         home = std::make_unique<QTemporaryDir>();
         desktop.focused = {};
         trust = InMemoryAccessibilityTrust();
+        icons = std::make_unique<ThreadNotingIcons>();
+        icons->icons.setIcon(otherBundle, applicationIconImage());
         pasteboard.contents.clear();
         fileBrowser.revealed.clear();
         useDarkPalette(false);
@@ -247,6 +285,48 @@ private Q_SLOTS:
         QCOMPARE(TreeNodeView::nodeLine(node),
                  QStringLiteral("AXStaticText  chars=5  sel=2+1  .line  \"a\\tb\""));
         QCOMPARE(TreeNodeView::nodeLine(CursorContextSnapshot::TreeNode{}), QString());
+    }
+
+    // Read from the desktop entries off the main thread, once per application.
+    void headerShowsTheApplicationIcon() {
+        auto view = makeView();
+        trust.trusted = true;
+        focus(QStringLiteral("Hello world"), 6);
+        view->model().tick();
+        QTRY_VERIFY(view->elementHeader()->applicationIcon());
+        QVERIFY(!view->elementHeader()->applicationIcon()->pixmap().isNull());
+        QVERIFY(!icons->askedOnTheMainThread);
+        element->document()->setCursor(7);
+        view->model().tick();
+        QVERIFY(view->elementHeader()->applicationIcon());
+        QCOMPARE(icons->icons.lookups, 1);
+    }
+
+    void headerWithoutAnIconShowsNone() {
+        icons = std::make_unique<ThreadNotingIcons>();
+        auto view = makeView();
+        trust.trusted = true;
+        focus(QStringLiteral("Hello world"), 6);
+        view->model().tick();
+        QTRY_COMPARE(icons->icons.lookups, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!view->elementHeader()->applicationIcon());
+    }
+
+    // The caption names the repository's folder whose snapshots the tests replay.
+    void fixtureCaptionNamesTheRepositorysFixtureFolder() {
+        auto view = makeView();
+        const QString caption = view->fixture()->caption().value_or(QString());
+        static const QRegularExpression named(
+            QStringLiteral("copy the JSON into (\\S+) to make it a regression test\\.$"));
+        const QRegularExpressionMatch match = named.match(caption);
+        QVERIFY2(match.hasMatch(), qPrintable(caption));
+        const QString folder = match.captured(1);
+        QVERIFY2(QDir::isRelativePath(folder), qPrintable(folder));
+        QVERIFY2(!QDir(QStringLiteral(TAVREL_SOURCE_DIR "/") + folder)
+                      .entryList({QStringLiteral("*.json")}, QDir::Files)
+                      .isEmpty(),
+                 qPrintable(folder + QStringLiteral(" holds no snapshot")));
     }
 
     void headerRows() {
@@ -415,7 +495,7 @@ private Q_SLOTS:
         auto* model =
             new PasteContextInspectorModel(AccessibilityPermissionService(trust), desktop,
                                            applications, pasteboard, fileBrowser, folder(), ownPid);
-        PasteContextInspectorWindow window(model, folder());
+        PasteContextInspectorWindow window(model, folder(), icons.get());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(
@@ -427,6 +507,7 @@ private Q_SLOTS:
         model->tick();
         model->setExpectedResult(QStringLiteral("Hello world"));
         model->copyReport();
+        QTRY_VERIFY(window.view()->elementHeader()->applicationIcon());
         QVERIFY(!saveScreenshot(window, QStringLiteral("inspector-content") + suffix).isNull());
         window.resize(560, 2200);
         window.view()->details()->attributesGroup()->setExpanded(true);

@@ -6,28 +6,10 @@
 #include "widgets/semantic_colors.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace tavrel {
-
-namespace {
-
-constexpr int iconSize = 32;
-
-// The icon the desktop's theme has under the application's desktop entry id, if any.
-QLabel* applicationIcon(const std::optional<QString>& bundleIdentifier, QWidget* parent) {
-    if (!bundleIdentifier || !QIcon::hasThemeIcon(*bundleIdentifier))
-        return nullptr;
-    auto* icon = new QLabel(parent);
-    icon->setObjectName(QStringLiteral("appIcon"));
-    icon->setPixmap(QIcon::fromTheme(*bundleIdentifier).pixmap(iconSize, iconSize));
-    icon->setFixedSize(iconSize, iconSize);
-    return icon;
-}
-
-} // namespace
 
 QList<QPair<QString, QString>>
 ElementHeader::rows(const CursorContextSnapshot::ElementSummary& element) {
@@ -53,13 +35,10 @@ ElementHeader::rows(const CursorContextSnapshot::ElementSummary& element) {
 }
 
 ElementHeader::ElementHeader(const CursorContextSnapshot& snapshot, QWidget* parent)
-    : SectionBox(parent) {
+    : SectionBox(parent), m_top(new QHBoxLayout) {
     setObjectName(QStringLiteral("elementHeader"));
     const SemanticColors colors(palette());
-    auto* top = new QHBoxLayout;
-    top->setSpacing(10);
-    if (QLabel* icon = applicationIcon(snapshot.app.bundleIdentifier, this))
-        top->addWidget(icon, 0, Qt::AlignTop);
+    m_top->setSpacing(10);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     auto* appName = new QLabel(snapshot.app.name.value_or(QStringLiteral("Unknown app")), this);
@@ -75,15 +54,15 @@ ElementHeader::ElementHeader(const CursorContextSnapshot& snapshot, QWidget* par
     setTextColor(*bundle, colors.secondary);
     names->addWidget(appName);
     names->addWidget(bundle);
-    top->addLayout(names, 1);
+    m_top->addLayout(names, 1);
     m_ruleChip = new Badge(snapshot.productionResolution().rule().name, colors.quaternary, this);
     m_ruleChip->setObjectName(QStringLiteral("ruleChip"));
     m_ruleChip->setAccessibleDescription(QStringLiteral("Production rule"));
     m_ruleChip->setFont(monospacedFont(TextStyle::caption, font()));
     setTextColor(*m_ruleChip, colors.primary);
     m_ruleChip->setPadding(6, 2);
-    top->addWidget(m_ruleChip, 0, Qt::AlignTop);
-    contentLayout()->addLayout(top);
+    m_top->addWidget(m_ruleChip, 0, Qt::AlignTop);
+    contentLayout()->addLayout(m_top);
 
     auto* facts = new QVBoxLayout;
     facts->setContentsMargins(0, 6, 0, 0);
@@ -91,6 +70,23 @@ ElementHeader::ElementHeader(const CursorContextSnapshot& snapshot, QWidget* par
     for (const auto& [key, value] : rows(snapshot.element))
         facts->addWidget(new KeyValueRow(key, value, this));
     contentLayout()->addLayout(facts);
+}
+
+void ElementHeader::setApplicationIcon(const QImage& icon) {
+    if (icon.isNull())
+        return;
+    if (!m_applicationIcon) {
+        m_applicationIcon = new QLabel(this);
+        m_applicationIcon->setObjectName(QStringLiteral("appIcon"));
+        m_applicationIcon->setFixedSize(iconSide, iconSide);
+        m_top->insertWidget(0, m_applicationIcon, 0, Qt::AlignTop);
+    }
+    // Stretched to the square, whatever the image's own proportions.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap = QPixmap::fromImage(icon.scaled(
+        QSize(iconSide, iconSide) * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    m_applicationIcon->setPixmap(pixmap);
 }
 
 } // namespace tavrel

@@ -1,6 +1,7 @@
 #include "inspector/window/fixture_section.h"
 
 #include "inspector/paste_context_inspector_model.h"
+#include "inspector/snapshot_file.h"
 #include "inspector/window/fixture_verdict.h"
 #include "inspector/window/inspector_look.h"
 #include "widgets/semantic_colors.h"
@@ -30,25 +31,20 @@ void bind(QLineEdit* field, PasteContextInspectorModel& model,
 
 } // namespace
 
-QString FixtureSection::caption(const QString& fixtureFolder) {
-    QString shown = QDir::cleanPath(fixtureFolder);
-    const QString home = QDir::homePath();
-    if (shown.startsWith(home + QLatin1Char('/')))
-        shown = QStringLiteral("~") + shown.mid(home.size());
+QString FixtureSection::captionText() {
     return QStringLiteral("Fill in what pasting should produce, save, and copy the JSON into ") +
-           shown + QStringLiteral(" to make it a regression test.");
+           regressionFixturesFolder() + QStringLiteral(" to make it a regression test.");
 }
 
-FixtureSection::FixtureSection(PasteContextInspectorModel& model, const QString& fixtureFolder,
+FixtureSection::FixtureSection(PasteContextInspectorModel& model, const QString& snapshotsFolder,
                                QWidget* parent)
-    : SectionBoxWithTitle(QStringLiteral("Fixture"), caption(fixtureFolder), parent),
-      m_model(model), m_expected(new QLineEdit(this)), m_note(new QLineEdit(this)),
-      m_verdict(new QWidget(this)), m_verdictSymbol(new QLabel(m_verdict)),
-      m_verdictText(new QLabel(m_verdict)) {
+    : SectionBoxWithTitle(QStringLiteral("Fixture"), captionText(), parent), m_model(model),
+      m_expected(new QLineEdit(this)), m_note(new QLineEdit(this)), m_verdict(new QWidget(this)),
+      m_verdictSymbol(new QLabel(m_verdict)), m_verdictText(new QLabel(m_verdict)) {
     setObjectName(QStringLiteral("fixture"));
-    setToolTip(QStringLiteral("Fixtures live in the snapshots folder itself (%1): \"Save\" writes "
-                              "the snapshot there with the expected result and the note.")
-                   .arg(QDir::toNativeSeparators(fixtureFolder)));
+    setToolTip(QStringLiteral("\"Save\" writes the snapshot, with the expected result and the "
+                              "note, into %1.")
+                   .arg(QDir::toNativeSeparators(snapshotsFolder)));
     m_expected->setObjectName(QStringLiteral("expectedResult"));
     m_expected->setAccessibleName(QStringLiteral("Expected result"));
     m_note->setObjectName(QStringLiteral("note"));

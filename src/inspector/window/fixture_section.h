@@ -14,7 +14,8 @@ class FixtureSection : public SectionBoxWithTitle {
     Q_OBJECT
 
 public:
-    FixtureSection(PasteContextInspectorModel& model, const QString& fixtureFolder,
+    // snapshotsFolder is where "Save" writes.
+    FixtureSection(PasteContextInspectorModel& model, const QString& snapshotsFolder,
                    QWidget* parent = nullptr);
 
     // Updates the expected result's prompt and the verdict.
@@ -26,8 +27,8 @@ public:
     QWidget* verdict() const { return m_verdict; }
     QString verdictText() const;
 
-    // The caption, with the folder shown relative to the home folder.
-    static QString caption(const QString& fixtureFolder);
+    // Names the source tree's folder of regression fixtures.
+    static QString captionText();
 
 private:
     PasteContextInspectorModel& m_model;

@@ -7,6 +7,7 @@
 #include "inspector/window/inspector_toolbar.h"
 #include "inspector/window/paste_preview_section.h"
 #include "inspector/window/snapshot_details_section.h"
+#include "platform/application_icons.h"
 #include "widgets/empty_state_view.h"
 #include "widgets/separator_line.h"
 
@@ -27,12 +28,15 @@ constexpr int contentSpacing = 12;
 } // namespace
 
 PasteContextInspectorView::PasteContextInspectorView(PasteContextInspectorModel* model,
-                                                     const QString& fixtureFolder, QWidget* parent)
-    : QWidget(parent), m_model(model), m_toolbar(new InspectorToolbar(*model, this)),
-      m_states(new QStackedWidget(this)) {
+                                                     const QString& snapshotsFolder,
+                                                     ApplicationIcons* applicationIcons,
+                                                     QWidget* parent)
+    : QWidget(parent), m_model(model), m_applicationIcons(applicationIcons),
+      m_toolbar(new InspectorToolbar(*model, this)), m_states(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("pasteContextInspectorView"));
     model->setParent(this);
     setMinimumSize(contentMinimumSize);
+    m_iconPool.setMaxThreadCount(1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -45,7 +49,7 @@ PasteContextInspectorView::PasteContextInspectorView(PasteContextInspectorModel*
         QStringLiteral("Focus any editable field in another app. This window stays on top."));
     m_states->addWidget(m_accessNeeded);
     m_states->addWidget(m_noSnapshot);
-    m_states->addWidget(snapshotPage(fixtureFolder));
+    m_states->addWidget(snapshotPage(snapshotsFolder));
 
     connect(model, &PasteContextInspectorModel::accessibilityTrustedChanged, this,
             &PasteContextInspectorView::showState);
@@ -82,7 +86,7 @@ QWidget* PasteContextInspectorView::accessNeededPage() {
     return page;
 }
 
-QWidget* PasteContextInspectorView::snapshotPage(const QString& fixtureFolder) {
+QWidget* PasteContextInspectorView::snapshotPage(const QString& snapshotsFolder) {
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("snapshotContent"));
     m_scroll->setWidgetResizable(true);
@@ -95,7 +99,7 @@ QWidget* PasteContextInspectorView::snapshotPage(const QString& fixtureFolder) {
     stack->setContentsMargins(contentPadding, contentPadding, contentPadding, contentPadding);
     stack->setSpacing(contentSpacing);
     m_preview = new PastePreviewSection(*m_model, m_content);
-    m_fixture = new FixtureSection(*m_model, fixtureFolder, m_content);
+    m_fixture = new FixtureSection(*m_model, snapshotsFolder, m_content);
     m_details = new SnapshotDetailsSection(m_content);
     stack->addWidget(m_preview);
     stack->addWidget(m_fixture);
@@ -137,10 +141,32 @@ void PasteContextInspectorView::showSnapshot() {
             stack->insertWidget(0, header);
         delete m_header;
         m_header = header;
+        showApplicationIcon();
         m_details->showSnapshot(*snapshot);
     }
     showPreview();
     showState();
+}
+
+void PasteContextInspectorView::showApplicationIcon() {
+    const std::optional<QString>& bundle = m_model->snapshot()->app.bundleIdentifier;
+    if (!m_applicationIcons || !bundle || bundle->isEmpty())
+        return;
+    const auto known = m_iconsByBundle.constFind(*bundle);
+    if (known != m_iconsByBundle.cend()) {
+        m_header->setApplicationIcon(*known);
+        return;
+    }
+    m_iconsByBundle.insert(*bundle, QImage());
+    const int side = qRound(ElementHeader::iconSide * devicePixelRatioF());
+    runOnPool(
+        m_iconPool, this,
+        [icons = m_applicationIcons, bundle = *bundle, side] { return icons->icon(bundle, side); },
+        [this, bundle = *bundle](QImage icon) {
+            m_iconsByBundle.insert(bundle, icon);
+            if (m_model->snapshot() && m_model->snapshot()->app.bundleIdentifier == bundle)
+                m_header->setApplicationIcon(icon);
+        });
 }
 
 void PasteContextInspectorView::showPreview() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QImage>
+#include <QThreadPool>
 #include <QWidget>
 
 class QPushButton;
@@ -8,6 +11,7 @@ class QStackedWidget;
 
 namespace tavrel {
 
+class ApplicationIcons;
 class ElementHeader;
 class EmptyStateView;
 class FixtureSection;
@@ -24,9 +28,10 @@ class PasteContextInspectorView : public QWidget {
 public:
     enum class State { accessNeeded, noSnapshot, snapshot };
 
-    // The view owns the model. fixtureFolder is named in the fixture card.
-    PasteContextInspectorView(PasteContextInspectorModel* model, const QString& fixtureFolder,
-                              QWidget* parent = nullptr);
+    // The view owns the model; snapshotsFolder is where "Save" writes; without icons the header
+    // shows none.
+    PasteContextInspectorView(PasteContextInspectorModel* model, const QString& snapshotsFolder,
+                              ApplicationIcons* applicationIcons, QWidget* parent = nullptr);
 
     PasteContextInspectorModel& model() const { return *m_model; }
     State state() const;
@@ -45,12 +50,18 @@ protected:
 
 private:
     QWidget* accessNeededPage();
-    QWidget* snapshotPage(const QString& fixtureFolder);
+    QWidget* snapshotPage(const QString& snapshotsFolder);
     void showState();
     void showSnapshot();
     void showPreview();
+    void showApplicationIcon();
 
     PasteContextInspectorModel* m_model;
+    ApplicationIcons* m_applicationIcons;
+    // Icons are read from files off the main thread, once per bundle identifier (a null image
+    // when there is none).
+    QThreadPool m_iconPool;
+    QHash<QString, QImage> m_iconsByBundle;
     InspectorToolbar* m_toolbar;
     QStackedWidget* m_states;
     QWidget* m_accessNeeded = nullptr;

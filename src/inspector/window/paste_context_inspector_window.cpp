@@ -7,10 +7,11 @@
 namespace tavrel {
 
 PasteContextInspectorWindow::PasteContextInspectorWindow(PasteContextInspectorModel* model,
-                                                         const QString& fixtureFolder,
+                                                         const QString& snapshotsFolder,
+                                                         ApplicationIcons* applicationIcons,
                                                          QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
-      m_view(new PasteContextInspectorView(model, fixtureFolder, this)) {
+      m_view(new PasteContextInspectorView(model, snapshotsFolder, applicationIcons, this)) {
     setObjectName(QStringLiteral("pasteContextInspector"));
     setWindowTitle(QStringLiteral("Paste Context Inspector"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -4,6 +4,7 @@
 
 namespace tavrel {
 
+class ApplicationIcons;
 class PasteContextInspectorModel;
 class PasteContextInspectorView;
 
@@ -13,9 +14,10 @@ class PasteContextInspectorWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // The window owns the model.
-    PasteContextInspectorWindow(PasteContextInspectorModel* model, const QString& fixtureFolder,
-                                QWidget* parent = nullptr);
+    // The window owns the model; snapshotsFolder is where "Save" writes; without icons the
+    // header shows none.
+    PasteContextInspectorWindow(PasteContextInspectorModel* model, const QString& snapshotsFolder,
+                                ApplicationIcons* applicationIcons, QWidget* parent = nullptr);
 
     PasteContextInspectorView* view() const { return m_view; }
 
