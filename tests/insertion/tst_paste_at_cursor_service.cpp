@@ -160,7 +160,7 @@ private Q_SLOTS:
                 return std::optional(FrontmostApplication{u"Notes 100%1"_s, 42});
             });
         testing::LogCapture logs;
-        QVERIFY(service.paste(u"Hello"_s));
+        QCOMPARE(service.paste(u"Hello"_s), PasteOutcome::pasted);
         QVERIFY(logs.contains(u"[PasteAtCursorService] Frontmost app: Notes 100%1 (pid: 42)"_s));
     }
 
