@@ -21,6 +21,8 @@ QString describe(TranscriptionError::Kind kind, APIKeyProvider provider, int sta
         return QStringLiteral("Missing ") + name + QStringLiteral(" API key");
     case TranscriptionError::Kind::invalidResponse:
         return QStringLiteral("Unexpected response from ") + name;
+    case TranscriptionError::Kind::unsendableAPIKey:
+        return name + QStringLiteral(" API key holds invisible characters, set it again");
     case TranscriptionError::Kind::requestFailed:
         break;
     }
@@ -83,6 +85,10 @@ TranscriptionError TranscriptionError::invalidResponse(APIKeyProvider provider) 
 TranscriptionError TranscriptionError::requestFailed(APIKeyProvider provider, int statusCode,
                                                      std::optional<QString> message) {
     return {Kind::requestFailed, provider, statusCode, std::move(message)};
+}
+
+TranscriptionError TranscriptionError::unsendableAPIKey(APIKeyProvider provider) {
+    return {Kind::unsendableAPIKey, provider, 0, std::nullopt};
 }
 
 std::optional<QString> serverMessage(const QByteArray& body) {

@@ -13,12 +13,14 @@ namespace tavrel {
 // indicator shows.
 class TranscriptionError : public Error {
 public:
-    enum class Kind { missingAPIKey, invalidResponse, requestFailed };
+    enum class Kind { missingAPIKey, invalidResponse, requestFailed, unsendableAPIKey };
 
     static TranscriptionError missingAPIKey(APIKeyProvider provider);
     static TranscriptionError invalidResponse(APIKeyProvider provider);
     static TranscriptionError requestFailed(APIKeyProvider provider, int statusCode,
                                             std::optional<QString> message);
+    // The stored key holds characters that no HTTP header may carry.
+    static TranscriptionError unsendableAPIKey(APIKeyProvider provider);
 
     Kind kind() const { return m_kind; }
     APIKeyProvider provider() const { return m_provider; }

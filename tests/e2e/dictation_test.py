@@ -6,7 +6,7 @@ reports and the provider imitation's.
   dictation_test.py <tavrel> <case>
 
 Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Cases: toggle, hold, escape,
-mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket.
+mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket, unsendable_key.
 """
 
 import os
@@ -34,6 +34,9 @@ AFTER = BEFORE + INSERTED
 TRANSCRIPTION_PATHS = {"elevenlabs": "/v1/speech-to-text", "mistral": "/v1/audio/transcriptions"}
 # Speech is far louder than the silence the virtual microphone plays between words.
 SPEECH_PEAK = 2000
+# A key pasted with terminal colours and a line break, as another tool may have stored it: sent
+# as it is, it would add a header of its own to every request.
+INJECTING_KEY = "key\x01\x07\x1b[31m\x7f\r\nX-Injected: yes\tend"
 
 
 def check_request(answer, provider, status=200):
@@ -198,6 +201,22 @@ def case_chord_in_shortcut(tavrel):
                 f"the broken chord's session completed an upload: {events}")
 
 
+def case_unsendable_key(tavrel):
+    """A stored key holding a line break and control characters is never sent, neither by the
+    key check at start nor by a dictation, which says why it failed."""
+    pcm = speech_pcm(SPOKEN)
+    with Road(tavrel, "elevenlabs", TRANSCRIPT, key=INJECTING_KEY, snippets=SNIPPETS) as road:
+        field = road.open_field(BEFORE)
+        dictate_with_toggle(road, pcm)
+        road.tavrel.wait_log("Dictation failed: ElevenLabs API key holds invisible characters, "
+                             "set it again")
+        road.wait_recording(False)
+        require(field.settle() == BEFORE, f"text was inserted: {field.text!r}")
+        road.imitation.drain()
+        sent = [line for line in road.imitation.seen if line["event"] == "request"]
+        require(not sent, f"requests went out with the key: {sent}")
+
+
 CASES = {
     "toggle": case_toggle,
     "hold": case_hold,
@@ -207,6 +226,7 @@ CASES = {
     "unauthorized": case_unauthorized,
     "chord_in_shortcut": case_chord_in_shortcut,
     "flooded_instance_socket": case_flooded_instance_socket,
+    "unsendable_key": case_unsendable_key,
 }
 
 

@@ -18,7 +18,8 @@ It reports on standard output, one JSON object per line, "t" being CLOCK_MONOTON
 (the same clock as time.monotonic() in any process of this machine):
 
   {"event": "ready", "port": 443}
-  {"event": "request", "provider": "elevenlabs", "method": "POST", "path": "...", "t": ...}
+  {"event": "request", "provider": "elevenlabs", "method": "POST", "path": "...",
+   "header_names": ["Host", ...], "t": ...}
   {"event": "first-body-bytes", "provider": "elevenlabs", "t": ...}
   {"event": "answered", "provider": "elevenlabs", "path": "...", "status": 200,
    "fields": {"model_id": ["scribe_v2"], ...}, "audio_bytes": 64000, "audio_peak": 9000,
@@ -207,7 +208,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def handle_request(self, method):
         provider = self.provider()
         path = self.path.split("?")[0]
-        report("request", provider=provider, method=method, path=path)
+        report("request", provider=provider, method=method, path=path,
+               header_names=list(self.headers.keys()))
         facts = {}
         try:
             try:
