@@ -6,10 +6,12 @@ reports and the provider imitation's.
   dictation_test.py <tavrel> <case>
 
 Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Cases: toggle, hold, escape,
-mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket, unsendable_key.
+mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket, unsendable_key,
+private_settings.
 """
 
 import os
+import stat
 import sys
 import time
 import traceback
@@ -18,7 +20,9 @@ import traceback
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from road import CheckFailed, Road, require, show_logs, speech_pcm  # noqa: E402
+import prepare_session  # noqa: E402
+from road import (KEYS, CheckFailed, Road, Tavrel, require, show_logs, speech_pcm,  # noqa: E402
+                  wait_until)
 # After road, which puts tests/desktop on the path.
 from instance_socket_flood import desktop_descriptor_limit, hold_connections  # noqa: E402
 
@@ -217,6 +221,44 @@ def case_unsendable_key(tavrel):
         require(not sent, f"requests went out with the key: {sent}")
 
 
+def mode_of(path):
+    return stat.S_IMODE(os.stat(path).st_mode)
+
+
+def check_private_settings(program, log_name):
+    """Starts tavrel until it has saved its settings; the file and its folder must be its user's
+    alone."""
+    settings = prepare_session.settings_path()
+    scratch = os.environ["TAVREL_DESKTOP_TMP"]
+    started = Tavrel(program, os.path.join(scratch, log_name))
+    try:
+        def saved():
+            with open(settings, encoding="utf-8", errors="replace") as text:
+                return "launchAtLogin" in text.read()
+        wait_until(lambda: os.path.exists(settings) and saved(), "tavrel to save its settings")
+        require(mode_of(os.path.dirname(settings)) == 0o700,
+                f"the settings folder is {oct(mode_of(os.path.dirname(settings)))}")
+        require(mode_of(settings) == 0o600, f"the settings file is {oct(mode_of(settings))}")
+    finally:
+        started.stop()
+
+
+def case_private_settings(tavrel):
+    """The settings file holds the snippets and words: on a fresh home tavrel makes it and its
+    folder its user's alone, and it closes them when an earlier version left them open."""
+    folder = os.path.dirname(prepare_session.settings_path())
+    if os.path.isdir(folder):
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+        os.rmdir(folder)
+    check_private_settings(tavrel, "tavrel-fresh.log")
+
+    prepare_session.prepare("elevenlabs", KEYS["elevenlabs"], SNIPPETS)
+    os.chmod(folder, 0o755)
+    os.chmod(prepare_session.settings_path(), 0o644)
+    check_private_settings(tavrel, "tavrel.log")
+
+
 CASES = {
     "toggle": case_toggle,
     "hold": case_hold,
@@ -227,6 +269,7 @@ CASES = {
     "chord_in_shortcut": case_chord_in_shortcut,
     "flooded_instance_socket": case_flooded_instance_socket,
     "unsendable_key": case_unsendable_key,
+    "private_settings": case_private_settings,
 }
 
 
