@@ -1,6 +1,7 @@
 #include "credentials/transcription_error.h"
 
 #include "core/unicode_text.h"
+#include "credentials/masked_secret.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,7 +92,7 @@ TranscriptionError TranscriptionError::unsendableAPIKey(APIKeyProvider provider)
     return {Kind::unsendableAPIKey, provider, 0, std::nullopt};
 }
 
-std::optional<QString> serverMessage(const QByteArray& body) {
+std::optional<QString> serverMessage(const QByteArray& body, const QString& sentKey) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     std::optional<QString> found;
@@ -101,7 +102,8 @@ std::optional<QString> serverMessage(const QByteArray& body) {
         found = nonEmptyTrimmed(QString::fromUtf8(body));
     if (!found)
         return std::nullopt;
-    return leftCharacters(*found, maximumMessageLength);
+    // Masked before the cut, so that no end of the key survives it.
+    return leftCharacters(maskedSecret(*found, sentKey), maximumMessageLength);
 }
 
 } // namespace tavrel

@@ -42,7 +42,8 @@ private:
 
 // A short human-readable message from a provider's error reply body, at most 200 characters:
 // the first text under "message", "detail", "error" or "msg" of a JSON object or array, else the
-// body's own trimmed text. Never fails.
-std::optional<QString> serverMessage(const QByteArray& body);
+// body's own trimmed text, with the key in use (sentKey) masked wherever the provider repeats
+// it. Never fails.
+std::optional<QString> serverMessage(const QByteArray& body, const QString& sentKey = {});
 
 } // namespace tavrel

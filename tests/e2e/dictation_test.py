@@ -7,7 +7,7 @@ reports and the provider imitation's.
 
 Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Cases: toggle, hold, escape,
 mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket, unsendable_key,
-private_settings.
+echoed_key, private_settings.
 """
 
 import os
@@ -221,6 +221,29 @@ def case_unsendable_key(tavrel):
         require(not sent, f"requests went out with the key: {sent}")
 
 
+def case_echoed_key(tavrel):
+    """The provider repeats the key in its refusals, a 400, then a 500 and its retry: what it
+    said is logged without the key, and the key never reaches tavrel's log."""
+    pcm = speech_pcm(SPOKEN)
+    path = TRANSCRIPTION_PATHS["elevenlabs"]
+    refusals = [
+        ([400], "Dictation failed: ElevenLabs request failed (400): The request was refused "
+                "(key ••••)"),
+        ([500, 500], "Dictation failed: ElevenLabs is unavailable (500)"),
+    ]
+    for answers, logged in refusals:
+        with Road(tavrel, "elevenlabs", TRANSCRIPT, answers=answers, snippets=SNIPPETS,
+                  echo_key=True) as road:
+            field = road.open_field(BEFORE)
+            dictate_with_toggle(road, pcm)
+            for status in answers:
+                check_request(road.imitation.wait_answer(path), "elevenlabs", status=status)
+            road.tavrel.wait_log(logged)
+            require(field.settle() == BEFORE, f"text was inserted: {field.text!r}")
+            require(KEYS["elevenlabs"] not in road.tavrel.log_text(),
+                    "the key is in tavrel's log")
+
+
 def mode_of(path):
     return stat.S_IMODE(os.stat(path).st_mode)
 
@@ -269,6 +292,7 @@ CASES = {
     "chord_in_shortcut": case_chord_in_shortcut,
     "flooded_instance_socket": case_flooded_instance_socket,
     "unsendable_key": case_unsendable_key,
+    "echoed_key": case_echoed_key,
     "private_settings": case_private_settings,
 }
 
