@@ -104,7 +104,11 @@ void APIKeyEditorSheet::accept() {
 void APIKeyEditorSheet::keyChanged() {
     const QString trimmed = trimmedWhitespaceAndNewlines(m_field->text());
     const bool sendable = isSendableAPIKey(trimmed);
-    m_problem->setVisible(!sendable);
+    if (m_problem->isHidden() == !sendable) {
+        m_problem->setVisible(!sendable);
+        // To its natural height: by itself the window would only grow to its squeezed minimum.
+        adjustSize();
+    }
     m_ok->setEnabled(!trimmed.isEmpty() && sendable);
     // Never sent, not even to check it: it would add headers of its own.
     const QString key = sendable ? trimmed : QString();

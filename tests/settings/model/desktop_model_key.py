@@ -125,6 +125,7 @@ def enter_key(pid, imitation):
     require(not ok.get_state_set().contains(Atspi.StateType.ENABLED),
             "OK can confirm a key holding a line break")
     require(find(pid, REFUSED, Atspi.Role.LABEL), "the sheet does not say why the key is refused")
+    time.sleep(0.5)
     screenshot(sheet, "api-key-sheet-refused")
     run("xdotool", "key", "Return")
     time.sleep(1)
