@@ -15,6 +15,7 @@ namespace tavrel {
 
 // The user's settings. Every read states its own default; data values (record JSON) are kept
 // apart from texts. Safe from any thread; valueChanged is always emitted on the main thread.
+// Every write keeps the settings file and its folder the user's alone (0600 and 0700).
 class SettingsStore : public QObject {
     Q_OBJECT
 
@@ -22,6 +23,7 @@ public:
     // The process's store: the Qt settings file of "tavrel"/"Tavrel".
     static SettingsStore& standard();
     static std::unique_ptr<SettingsStore> inMemory();
+    // The file's folder is made the user's alone: give it a folder of its own.
     static std::unique_ptr<SettingsStore> atPath(const QString& iniFile);
 
     ~SettingsStore() override;

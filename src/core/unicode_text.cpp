@@ -141,6 +141,14 @@ bool containsWhitespace(const QString& text) {
     return false;
 }
 
+bool containsControlFormatOrLineBreak(const QString& text) {
+    constexpr auto invisible = U_GC_CC_MASK | U_GC_CF_MASK | U_GC_ZL_MASK | U_GC_ZP_MASK;
+    for (const char32_t codePoint : text.toUcs4())
+        if ((U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & invisible) != 0)
+            return true;
+    return false;
+}
+
 icu::UnicodeString toIcu(const QString& text) {
     return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()),
                               static_cast<int32_t>(text.size()));

@@ -35,6 +35,9 @@ bool isAlphanumeric(char32_t codePoint);
 bool isWhitespaceOrNewline(char32_t codePoint);
 // The Unicode White_Space property.
 bool containsWhitespace(const QString& text);
+// Control (Cc) and format (Cf) characters and line and paragraph separators (Zl, Zp): none of
+// them is ever visible, and some end a line or a header.
+bool containsControlFormatOrLineBreak(const QString& text);
 
 icu::Locale icuLocale(const QLocale& locale);
 icu::UnicodeString toIcu(const QString& text);

@@ -1,7 +1,9 @@
 #include "credentials/api_key_validation.h"
 
 #include "core/async/async_slot.h"
+#include "core/unicode_text.h"
 #include "credentials/keychain.h"
+#include "credentials/stored_api_key.h"
 
 #include <QThreadPool>
 
@@ -35,6 +37,9 @@ QUrl keyCheckURL(APIKeyProvider provider, const ProviderAPIHosts& hosts) {
 QCoro::Task<APIKeyValidation> validateAPIKey(QString key, APIKeyProvider provider,
                                              HttpClient& client, ProviderAPIHosts hosts,
                                              std::stop_token token) {
+    // It would add headers of its own: the provider never sees it.
+    if (!isSendableAPIKey(key))
+        co_return APIKeyValidation::invalid;
     HttpRequest request;
     request.url = keyCheckURL(provider, hosts);
     request.timeout = keyCheckTimeout;
@@ -57,11 +62,13 @@ QCoro::Task<APIKeyValidationState> validateStoredAPIKey(APIKeyProvider provider,
     QThreadPool::globalInstance()->start([stored, account = keychainAccount(provider)] {
         stored->complete(Keychain().get(account));
     });
-    const std::optional<QString> key = co_await stored->wait(token);
-    if (!key)
+    // Trimmed as a transcription sends it: another tool may have stored a line break after it.
+    const QString key =
+        trimmedWhitespaceAndNewlines((co_await stored->wait(token)).value_or(QString()));
+    if (key.isEmpty())
         co_return APIKeyValidationState::idle();
     co_return APIKeyValidationState::done(
-        co_await validateAPIKey(*key, provider, client, std::move(hosts), token));
+        co_await validateAPIKey(key, provider, client, std::move(hosts), token));
 }
 
 } // namespace tavrel

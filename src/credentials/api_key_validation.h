@@ -49,12 +49,14 @@ private:
 QUrl keyCheckURL(APIKeyProvider provider, const ProviderAPIHosts& hosts = {});
 
 // Tests key (sent exactly as given) against the provider. Never fails: any failure, a
-// cancellation included, is unknown.
+// cancellation included, is unknown. A key that is not sendable (isSendableAPIKey) is invalid
+// and never sent.
 QCoro::Task<APIKeyValidation> validateAPIKey(QString key, APIKeyProvider provider,
                                              HttpClient& client, ProviderAPIHosts hosts = {},
                                              std::stop_token token = {});
 
-// Tests the provider's stored key (read off the main thread): idle when none is stored.
+// Tests the provider's stored key (read off the main thread), trimmed: idle when none, or only
+// white space, is stored.
 QCoro::Task<APIKeyValidationState> validateStoredAPIKey(APIKeyProvider provider, HttpClient& client,
                                                         ProviderAPIHosts hosts = {},
                                                         std::stop_token token = {});

@@ -2,6 +2,7 @@
 
 #include "core/unicode_text.h"
 #include "credentials/keychain_queue.h"
+#include "credentials/stored_api_key.h"
 
 #include <QPointer>
 
@@ -26,7 +27,7 @@ void APIKeyViewModel::setRefreshToken(const QUuid& token) {
 
 void APIKeyViewModel::save(const QString& typedKey, APIKeyProvider provider) {
     const QString key = trimmedWhitespaceAndNewlines(typedKey);
-    if (key.isEmpty())
+    if (key.isEmpty() || !isSendableAPIKey(key))
         return;
     setEditingProvider(std::nullopt);
     // The write may wait on a locked keyring: the sheet closes now, the views re-read once the

@@ -30,7 +30,7 @@ public:
     const Keychain& keychain() const { return m_keychain; }
 
     // Closes the sheet, stores the trimmed key, then renews the token and re-checks the
-    // provider. A blank key changes nothing at all.
+    // provider. A blank key, or one that is not sendable, changes nothing at all.
     void save(const QString& typedKey, APIKeyProvider provider);
     // Removes the provider's key, renews the token and re-checks the provider (which ends idle).
     // The re-check runs once the keychain has answered, also when this model is gone by then.

@@ -6,6 +6,7 @@
 #include "core/settings_store.h"
 #include "credentials/auth_error.h"
 #include "credentials/keychain_queue.h"
+#include "credentials/masked_secret.h"
 
 #include <QPointer>
 
@@ -235,8 +236,10 @@ QCoro::Task<AccountProfile> AuthManager::fetchProfile(QString authToken, std::st
     const int status = response.statusCode;
     if (status >= 200 && status <= 299)
         co_return AccountProfile::fromProfileReply(response.body);
-    const QString detail =
-        serverErrorDetail(response.body).value_or(QStringLiteral("Unknown server error"));
+    // The back end may repeat the token it refuses; the detail is shown and logged.
+    const QString detail = maskedSecret(
+        serverErrorDetail(response.body).value_or(QStringLiteral("Unknown server error")),
+        authToken);
     if (isTemporaryStatus(status))
         throw AuthError::temporarilyUnavailable(
             QStringLiteral("The server is unavailable (%1): %2").arg(status).arg(detail));

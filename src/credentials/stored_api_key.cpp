@@ -6,11 +6,17 @@
 
 namespace tavrel {
 
+bool isSendableAPIKey(const QString& key) {
+    return !containsControlFormatOrLineBreak(key);
+}
+
 QString storedAPIKey(APIKeyProvider provider) {
     const QString key =
         trimmedWhitespaceAndNewlines(Keychain().get(keychainAccount(provider)).value_or(QString()));
     if (key.isEmpty())
         throw TranscriptionError::missingAPIKey(provider);
+    if (!isSendableAPIKey(key))
+        throw TranscriptionError::unsendableAPIKey(provider);
     return key;
 }
 

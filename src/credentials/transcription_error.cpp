@@ -1,6 +1,7 @@
 #include "credentials/transcription_error.h"
 
 #include "core/unicode_text.h"
+#include "credentials/masked_secret.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +22,8 @@ QString describe(TranscriptionError::Kind kind, APIKeyProvider provider, int sta
         return QStringLiteral("Missing ") + name + QStringLiteral(" API key");
     case TranscriptionError::Kind::invalidResponse:
         return QStringLiteral("Unexpected response from ") + name;
+    case TranscriptionError::Kind::unsendableAPIKey:
+        return name + QStringLiteral(" API key holds invisible characters, set it again");
     case TranscriptionError::Kind::requestFailed:
         break;
     }
@@ -85,7 +88,11 @@ TranscriptionError TranscriptionError::requestFailed(APIKeyProvider provider, in
     return {Kind::requestFailed, provider, statusCode, std::move(message)};
 }
 
-std::optional<QString> serverMessage(const QByteArray& body) {
+TranscriptionError TranscriptionError::unsendableAPIKey(APIKeyProvider provider) {
+    return {Kind::unsendableAPIKey, provider, 0, std::nullopt};
+}
+
+std::optional<QString> serverMessage(const QByteArray& body, const QString& sentKey) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     std::optional<QString> found;
@@ -95,7 +102,8 @@ std::optional<QString> serverMessage(const QByteArray& body) {
         found = nonEmptyTrimmed(QString::fromUtf8(body));
     if (!found)
         return std::nullopt;
-    return leftCharacters(*found, maximumMessageLength);
+    // Masked before the cut, so that no end of the key survives it.
+    return leftCharacters(maskedSecret(*found, sentKey), maximumMessageLength);
 }
 
 } // namespace tavrel

@@ -13,12 +13,14 @@ namespace tavrel {
 // indicator shows.
 class TranscriptionError : public Error {
 public:
-    enum class Kind { missingAPIKey, invalidResponse, requestFailed };
+    enum class Kind { missingAPIKey, invalidResponse, requestFailed, unsendableAPIKey };
 
     static TranscriptionError missingAPIKey(APIKeyProvider provider);
     static TranscriptionError invalidResponse(APIKeyProvider provider);
     static TranscriptionError requestFailed(APIKeyProvider provider, int statusCode,
                                             std::optional<QString> message);
+    // The stored key holds characters that no HTTP header may carry.
+    static TranscriptionError unsendableAPIKey(APIKeyProvider provider);
 
     Kind kind() const { return m_kind; }
     APIKeyProvider provider() const { return m_provider; }
@@ -40,7 +42,8 @@ private:
 
 // A short human-readable message from a provider's error reply body, at most 200 characters:
 // the first text under "message", "detail", "error" or "msg" of a JSON object or array, else the
-// body's own trimmed text. Never fails.
-std::optional<QString> serverMessage(const QByteArray& body);
+// body's own trimmed text, with the key in use (sentKey) masked wherever the provider repeats
+// it. Never fails.
+std::optional<QString> serverMessage(const QByteArray& body, const QString& sentKey = {});
 
 } // namespace tavrel

@@ -18,7 +18,8 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 struct HttpRequest {
     QByteArray method = "GET";
     QUrl url{};
-    // Sent as given, in order. Never logged: they carry keys.
+    // Sent as given, in order. Never logged: they carry keys. A name or value holding CR, LF
+    // or NUL fails the request (bad URL) before anything is sent.
     HttpHeaders headers{};
     // Bodiless requests must end within it. While a body is being sent, the request fails only
     // after this long without any byte sent or received, so a long dictation is never cut short;

@@ -2,7 +2,9 @@
 
 #include "core/clock.h"
 #include "core/unicode_text.h"
+#include "credentials/stored_api_key.h"
 #include "widgets/key_check_indicator.h"
+#include "widgets/semantic_colors.h"
 #include "widgets/text_styles.h"
 
 #include <QHBoxLayout>
@@ -23,6 +25,8 @@ APIKeyEditorSheet::APIKeyEditorSheet(APIKeyProvider provider, KeyCheckService se
                                      QWidget* parent)
     : QDialog(parent), m_provider(provider), m_service(std::move(service)),
       m_field(new QLineEdit(this)), m_indicator(new KeyCheckIndicator(16, this)),
+      m_problem(new QLabel(
+          QStringLiteral("The key holds a line break or another invisible character."), this)),
       m_ok(new QPushButton(QStringLiteral("OK"), this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
     const QString title =
@@ -46,6 +50,14 @@ APIKeyEditorSheet::APIKeyEditorSheet(APIKeyProvider provider, KeyCheckService se
     m_field->setPlaceholderText(QStringLiteral("Enter API key"));
     m_field->setAccessibleName(QStringLiteral("Enter API key"));
     m_indicator->setObjectName(QStringLiteral("apiKeyCheckIndicator"));
+    m_problem->setObjectName(QStringLiteral("apiKeyProblem"));
+    m_problem->setAccessibleName(m_problem->text());
+    m_problem->setFont(textStyleFont(TextStyle::subheadline, font()));
+    m_problem->setWordWrap(true);
+    QPalette red = m_problem->palette();
+    red.setColor(QPalette::WindowText, SemanticColors::red());
+    m_problem->setPalette(red);
+    m_problem->hide();
     m_ok->setObjectName(QStringLiteral("apiKeyOK"));
     m_cancel->setObjectName(QStringLiteral("apiKeyCancel"));
     m_ok->setDefault(true);
@@ -67,6 +79,7 @@ APIKeyEditorSheet::APIKeyEditorSheet(APIKeyProvider provider, KeyCheckService se
     stack->addWidget(heading);
     stack->addWidget(hint);
     stack->addLayout(keyRow);
+    stack->addWidget(m_problem);
     stack->addLayout(buttons);
 
     connect(m_field, &QLineEdit::textChanged, this, &APIKeyEditorSheet::keyChanged);
@@ -84,13 +97,21 @@ void APIKeyEditorSheet::reject() {
 
 void APIKeyEditorSheet::accept() {
     const QString key = trimmedWhitespaceAndNewlines(m_field->text());
-    if (!key.isEmpty())
+    if (!key.isEmpty() && isSendableAPIKey(key))
         Q_EMIT saved(key);
 }
 
 void APIKeyEditorSheet::keyChanged() {
-    const QString key = trimmedWhitespaceAndNewlines(m_field->text());
-    m_ok->setEnabled(!key.isEmpty());
+    const QString trimmed = trimmedWhitespaceAndNewlines(m_field->text());
+    const bool sendable = isSendableAPIKey(trimmed);
+    if (m_problem->isHidden() == !sendable) {
+        m_problem->setVisible(!sendable);
+        // To its natural height: by itself the window would only grow to its squeezed minimum.
+        adjustSize();
+    }
+    m_ok->setEnabled(!trimmed.isEmpty() && sendable);
+    // Never sent, not even to check it: it would add headers of its own.
+    const QString key = sendable ? trimmed : QString();
     // Whitespace around the key changes nothing the provider would see.
     if (key == m_checkedKey)
         return;

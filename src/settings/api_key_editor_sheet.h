@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -23,8 +24,10 @@ struct KeyCheckService {
 };
 
 // The sheet in which the user pastes one provider's key: the key is checked with the provider
-// 0.4 s after its trimmed text stops changing; "OK" hands the trimmed key to the owner. The
-// owner closes the sheet; the sheet never closes itself.
+// 0.4 s after its trimmed text stops changing; "OK" hands the trimmed key to the owner. A key
+// that is not sendable (a line break or another invisible character inside it) is said to be
+// so, never checked and cannot be confirmed. The owner closes the sheet; the sheet never closes
+// itself.
 class APIKeyEditorSheet : public QDialog {
     Q_OBJECT
 
@@ -40,6 +43,8 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
     KeyCheckIndicator* indicator() const { return m_indicator; }
+    // Shown while the key is not sendable.
+    QLabel* problem() const { return m_problem; }
 
 Q_SIGNALS:
     void cancelled();
@@ -62,6 +67,7 @@ private:
     TaskHandle<void> m_check;
     QLineEdit* m_field;
     KeyCheckIndicator* m_indicator;
+    QLabel* m_problem;
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };

@@ -135,7 +135,7 @@ QCoro::Task<QString> ScribeClient::transcribe(ChunkReader audio, QStringList key
         if (const PumpEnd end = co_await stopAndWait(pump); end.audioError)
             std::rethrow_exception(end.audioError);
         throw TranscriptionError::requestFailed(provider, response.statusCode,
-                                                serverMessage(response.body));
+                                                serverMessage(response.body, key));
     }
     pump.cancel();
     StepSpan parsing(log, QStringLiteral("answer parsed"));

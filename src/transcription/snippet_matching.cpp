@@ -2,9 +2,13 @@
 
 #include "core/settings_store.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace tavrel {
 
@@ -23,14 +27,6 @@ QString joinedUnits(const QStringList& units, qsizetype from = 0, qsizetype to =
         joined += unitSeparator;
     }
     return joined;
-}
-
-// Folding and lower-casing leave an ASCII character ASCII, lower-case, in every locale; only
-// the capital I differs (Turkic locales fold it to a dotless i).
-std::optional<QString> foldedAscii(const QString& character) {
-    if (character.size() != 1 || character.at(0).unicode() >= 0x80 || character.at(0) == u'I')
-        return std::nullopt;
-    return QString(character.at(0).toLower());
 }
 
 bool isAscii(const QString& text) {
@@ -54,24 +50,52 @@ QList<CharacterSpan> spansOf(const QString& text) {
 }
 
 qsizetype countOf(const QString& text) {
-    return spansOf(text).size();
+    return isAscii(text) ? spansOf(text).size() : characterCount(text);
 }
 
-void appendFolded(NormalizedText& normalized, const QString& character, CharacterSpan origin,
-                  bool& afterSeparator, const QLocale& locale) {
-    const std::optional<QString> ascii = foldedAscii(character);
-    const QString folded = ascii ? *ascii : foldedCaseAndDiacritics(character, locale);
-    for (const char32_t codePoint : folded.toUcs4()) {
-        if (isAlphanumeric(codePoint)) {
-            normalized.units.append(codePoint < 0x80 && codePoint != U'I'
-                                        ? QString(QChar(codePoint).toLower())
-                                        : lowercased(QString::fromUcs4(&codePoint, 1), locale));
-            normalized.origins.append(origin);
-            afterSeparator = false;
-        } else if (isWhitespaceOrNewline(codePoint) && !afterSeparator) {
-            normalized.units.append(space);
-            normalized.origins.append(origin);
-            afterSeparator = true;
+// Folding and lower-casing leave an ASCII character ASCII, lower-case, in every locale; only
+// the capital I differs (Turkic locales fold it to a dotless i).
+bool foldsAsAscii(QStringView character) {
+    return character.size() == 1 && character.at(0).unicode() < 0x80 && character.at(0) != u'I';
+}
+
+// Gives unit(text, origin) for every unit of text's normalised form in order: one per letter,
+// mark or digit, folded and lower-cased, and one space per run of blanks, none at either end.
+template <typename Unit> void forEachUnit(const QString& text, const QLocale& locale, Unit&& unit) {
+    bool afterSeparator = true;
+    // A space is given only once a letter follows it.
+    std::optional<CharacterSpan> pendingSpace;
+    const auto letter = [&](QStringView folded, CharacterSpan origin) {
+        if (pendingSpace)
+            unit(QStringView(space), *pendingSpace);
+        pendingSpace.reset();
+        unit(folded, origin);
+        afterSeparator = false;
+    };
+    const auto blank = [&](CharacterSpan origin) {
+        if (!afterSeparator)
+            pendingSpace = origin;
+        afterSeparator = true;
+    };
+    for (const CharacterSpan& span : spansOf(text)) {
+        const QStringView character = QStringView(text).mid(span.start, span.end - span.start);
+        if (foldsAsAscii(character)) {
+            const QChar lower = character.at(0).toLower();
+            if (lower.isLetterOrNumber())
+                letter(QStringView(&lower, 1), span);
+            else if (isWhitespaceOrNewline(lower.unicode()))
+                blank(span);
+            continue;
+        }
+        const QString folded = foldedCaseAndDiacritics(character.toString(), locale);
+        for (const char32_t codePoint : folded.toUcs4()) {
+            if (isAlphanumeric(codePoint))
+                letter(codePoint < 0x80 && codePoint != U'I'
+                           ? QString(QChar(codePoint).toLower())
+                           : lowercased(QString::fromUcs4(&codePoint, 1), locale),
+                       span);
+            else if (isWhitespaceOrNewline(codePoint))
+                blank(span);
         }
     }
 }
@@ -80,14 +104,10 @@ void appendFolded(NormalizedText& normalized, const QString& character, Characte
 
 NormalizedText normalizeForMatching(const QString& text, const QLocale& locale) {
     NormalizedText normalized;
-    bool afterSeparator = true;
-    for (const CharacterSpan& span : spansOf(text))
-        appendFolded(normalized, text.mid(span.start, span.end - span.start), span, afterSeparator,
-                     locale);
-    while (!normalized.units.isEmpty() && normalized.units.constLast() == space) {
-        normalized.units.removeLast();
-        normalized.origins.removeLast();
-    }
+    forEachUnit(text, locale, [&normalized](QStringView unit, CharacterSpan origin) {
+        normalized.units.append(unit.toString());
+        normalized.origins.append(origin);
+    });
     return normalized;
 }
 
@@ -149,16 +169,32 @@ QList<SnippetMatch> findSnippetMatches(const QStringList& units,
     return SnippetMatcher(anywhere).findMatches(units);
 }
 
-void SnippetMatcher::Triggers::add(const ProcessedSnippet& snippet) {
-    const QString key = joinedUnits(snippet.normalizedKeyCharacters);
-    if (firstByUnits.contains(key))
-        return;
-    firstByUnits.insert(key, replacements.size());
-    replacements.append(snippet.replacement);
-    const qsizetype length = snippet.normalizedKeyCharacters.size();
-    if (const auto at = std::lower_bound(lengths.begin(), lengths.end(), length);
-        at == lengths.end() || *at != length)
-        lengths.insert(at, length);
+bool SnippetMatcher::Rank::precedes(const Rank& other) const {
+    if (keyCharacters != other.keyCharacters)
+        return keyCharacters > other.keyCharacters;
+    if (rawKeyCharacters != other.rawKeyCharacters)
+        return rawKeyCharacters > other.rawKeyCharacters;
+    return index < other.index;
+}
+
+namespace {
+
+template <typename Trigger>
+void keepFirst(QHash<QString, Trigger>& triggers, const QString& key, const Trigger& trigger) {
+    const auto found = triggers.find(key);
+    if (found == triggers.end())
+        triggers.insert(key, trigger);
+    else if (trigger.rank.precedes(found->rank))
+        *found = trigger;
+}
+
+} // namespace
+
+void SnippetMatcher::Triggers::add(const Key& key, const Trigger& trigger) {
+    keepFirst(byUnits, key.units, trigger);
+    if (const auto at = std::lower_bound(lengths.begin(), lengths.end(), key.unitCount);
+        at == lengths.end() || *at != key.unitCount)
+        lengths.insert(at, key.unitCount);
 }
 
 // Only a whole-word span can match, so only spans from a word's start to a later word's end are
@@ -166,11 +202,11 @@ void SnippetMatcher::Triggers::add(const ProcessedSnippet& snippet) {
 // matching order wins, as when every snippet is tried in turn.
 QList<SnippetMatch> SnippetMatcher::Triggers::find(const QStringList& units) const {
     QList<SnippetMatch> matches;
-    if (replacements.isEmpty())
+    if (byUnits.isEmpty())
         return matches;
     qsizetype position = 0;
     while (position < units.size()) {
-        qsizetype best = -1;
+        const Trigger* best = nullptr;
         qsizetype bestEnd = 0;
         if (position == 0 || units.at(position - 1) == space) {
             for (const qsizetype length : lengths) {
@@ -179,31 +215,76 @@ QList<SnippetMatch> SnippetMatcher::Triggers::find(const QStringList& units) con
                     break;
                 if (!isWordBoundary(units, position, end))
                     continue;
-                const auto found = firstByUnits.constFind(joinedUnits(units, position, end));
-                if (found != firstByUnits.cend() && (best < 0 || *found < best)) {
-                    best = *found;
+                const auto found = byUnits.constFind(joinedUnits(units, position, end));
+                if (found != byUnits.cend() && (!best || found->rank.precedes(best->rank))) {
+                    best = &*found;
                     bestEnd = end;
                 }
             }
         }
-        if (best < 0) {
+        if (!best) {
             ++position;
             continue;
         }
-        matches.append({position, bestEnd, replacements.at(best)});
+        matches.append({position, bestEnd, best->replacement});
         position = bestEnd;
     }
     return matches;
 }
 
-SnippetMatcher::SnippetMatcher(const QList<ProcessedSnippet>& snippets)
-    : m_snippetCount(snippets.size()) {
-    for (const ProcessedSnippet& snippet : snippets) {
-        if (!snippet.fullMatch)
-            m_partial.add(snippet);
-        else if (!m_fullMatches.contains(snippet.normalizedKey))
-            m_fullMatches.insert(snippet.normalizedKey, snippet.replacement);
+SnippetMatcher::SnippetMatcher(const QList<ProcessedSnippet>& snippets) {
+    for (qsizetype i = 0; i < snippets.size(); ++i) {
+        const ProcessedSnippet& snippet = snippets.at(i);
+        const Key key{joinedUnits(snippet.normalizedKeyCharacters), snippet.normalizedKey,
+                      snippet.normalizedKeyCharacters.size()};
+        // Already in matching order: the position alone ranks it.
+        add(key, {snippet.replacement, {.index = i}}, snippet.fullMatch);
     }
+}
+
+std::optional<SnippetMatcher> SnippetMatcher::fromStoredBytes(const QByteArray& stored,
+                                                              const QLocale& locale,
+                                                              std::stop_token stop) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(stored, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return SnippetMatcher();
+    SnippetMatcher matcher;
+    qsizetype index = 0;
+    for (const QJsonValue& element : document.array()) {
+        if (stop.stop_requested())
+            return std::nullopt;
+        const std::optional<Snippet> snippet = JsonCoding<Snippet>::decode(element);
+        if (!snippet)
+            return SnippetMatcher();
+        matcher.add(*snippet, index++, locale);
+    }
+    return matcher;
+}
+
+void SnippetMatcher::add(const Snippet& snippet, qsizetype index, const QLocale& locale) {
+    const QString replacement = trimmedWhitespaceAndNewlines(snippet.value);
+    if (replacement.isEmpty())
+        return;
+    const QString rawKey = trimmedWhitespaceAndNewlines(snippet.key);
+    Key key;
+    forEachUnit(rawKey, locale, [&key](QStringView unit, CharacterSpan) {
+        key.units += unit;
+        key.units += unitSeparator;
+        key.normalized += unit;
+        ++key.unitCount;
+    });
+    if (key.unitCount == 0)
+        return;
+    add(key, {replacement, {countOf(key.normalized), countOf(rawKey), index}}, snippet.fullMatch);
+}
+
+void SnippetMatcher::add(const Key& key, const Trigger& trigger, bool fullMatch) {
+    ++m_snippetCount;
+    if (fullMatch)
+        keepFirst(m_fullMatches, key.normalized, trigger);
+    else
+        m_partial.add(key, trigger);
 }
 
 QList<SnippetMatch> SnippetMatcher::findMatches(const QStringList& units) const {
@@ -218,7 +299,7 @@ QString SnippetMatcher::apply(const QString& text, const QLocale& locale) const 
         return text;
     if (const auto whole = m_fullMatches.constFind(normalized.joined());
         whole != m_fullMatches.cend())
-        return *whole;
+        return whole->replacement;
 
     const QList<SnippetMatch> matches = m_partial.find(normalized.units);
     QString result = text;
@@ -230,25 +311,82 @@ QString SnippetMatcher::apply(const QString& text, const QLocale& locale) const 
     return result;
 }
 
-std::shared_ptr<const SnippetMatcher> snippetMatcherFor(const std::optional<QByteArray>& stored,
-                                                        const QLocale& locale) {
-    struct Prepared {
+namespace {
+
+// The one matcher last prepared, and the lists being prepared now, for every thread.
+class PreparedMatchers {
+public:
+    // Never destroyed: a preparation may still run while the process ends.
+    static PreparedMatchers& shared() {
+        static auto* matchers = new PreparedMatchers;
+        return *matchers;
+    }
+
+    std::shared_ptr<const SnippetMatcher> matcherFor(const std::optional<QByteArray>& stored,
+                                                     const QLocale& locale, std::stop_token stop) {
+        const Key key{stored, locale.name()};
+        std::unique_lock lock(m_mutex);
+        if (!m_changed.wait(lock, stop, [&] { return !isPreparing(key); }))
+            return nullptr;
+        if (m_ready && m_readyKey == key)
+            return m_ready;
+        m_preparing.push_back(key);
+        lock.unlock();
+        std::shared_ptr<const SnippetMatcher> prepared = prepare(stored, locale, stop);
+        lock.lock();
+        m_preparing.erase(std::find(m_preparing.begin(), m_preparing.end(), key));
+        if (prepared) {
+            m_ready = prepared;
+            m_readyKey = key;
+        }
+        m_changed.notify_all();
+        return prepared;
+    }
+
+private:
+    struct Key {
         std::optional<QByteArray> stored;
         QString localeName;
-        std::shared_ptr<const SnippetMatcher> matcher;
+
+        bool operator==(const Key& other) const {
+            return localeName == other.localeName && sameBytes(stored, other.stored);
+        }
     };
-    static std::mutex mutex;
-    static Prepared prepared;
-    const std::lock_guard lock(mutex);
-    if (!prepared.matcher || prepared.stored != stored || prepared.localeName != locale.name()) {
-        const auto snippets =
-            stored ? UserDefaultsCodableStore<QList<Snippet>>::decode(*stored) : std::nullopt;
-        prepared.matcher = std::make_shared<const SnippetMatcher>(
-            processSnippets(snippets.value_or(QList<Snippet>()), locale));
-        prepared.stored = stored;
-        prepared.localeName = locale.name();
+
+    // The bytes read from the settings are shared with the ones prepared: most comparisons end
+    // at their address, not after reading megabytes.
+    static bool sameBytes(const std::optional<QByteArray>& a, const std::optional<QByteArray>& b) {
+        if (!a || !b)
+            return a.has_value() == b.has_value();
+        return (a->constData() == b->constData() && a->size() == b->size()) || *a == *b;
     }
-    return prepared.matcher;
+
+    static std::shared_ptr<const SnippetMatcher>
+    prepare(const std::optional<QByteArray>& stored, const QLocale& locale, std::stop_token stop) {
+        std::optional<SnippetMatcher> matcher =
+            SnippetMatcher::fromStoredBytes(stored.value_or(QByteArray()), locale, stop);
+        if (!matcher)
+            return nullptr;
+        return std::make_shared<const SnippetMatcher>(std::move(*matcher));
+    }
+
+    bool isPreparing(const Key& key) const {
+        return std::find(m_preparing.begin(), m_preparing.end(), key) != m_preparing.end();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    std::shared_ptr<const SnippetMatcher> m_ready;
+    Key m_readyKey;
+    std::vector<Key> m_preparing;
+};
+
+} // namespace
+
+std::shared_ptr<const SnippetMatcher> snippetMatcherFor(const std::optional<QByteArray>& stored,
+                                                        const QLocale& locale,
+                                                        std::stop_token stop) {
+    return PreparedMatchers::shared().matcherFor(stored, locale, std::move(stop));
 }
 
 std::shared_ptr<const SnippetMatcher> storedSnippetMatcher(SettingsStore& userDefaults,

@@ -3,6 +3,7 @@
 #include "core/unicode_text.h"
 #include "transcription/snippet.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QLocale>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace tavrel {
 
@@ -57,7 +59,14 @@ QList<ProcessedSnippet> loadProcessedSnippets(SettingsStore& userDefaults,
 // takes time in proportion to the transcript, however many snippets there are.
 class SnippetMatcher {
 public:
+    // snippets: in matching order (processSnippets).
     explicit SnippetMatcher(const QList<ProcessedSnippet>& snippets);
+    // The matcher of stored "savedSnippets" bytes, read and prepared snippet by snippet so that
+    // no prepared copy of the whole list is held on the way: what a long list costs in memory.
+    // Empty when the bytes do not read as a list (one unreadable element is enough); nothing
+    // when stop is requested before the end.
+    static std::optional<SnippetMatcher>
+    fromStoredBytes(const QByteArray& stored, const QLocale& locale, std::stop_token stop = {});
 
     bool isEmpty() const { return m_snippetCount == 0; }
     // The matches of the snippets without the full-match flag.
@@ -67,27 +76,52 @@ public:
     QString apply(const QString& text, const QLocale& locale) const;
 
 private:
+    // Where a snippet stands in matching order: the longer normalised trigger first, then the
+    // longer trigger as entered, then the earlier one.
+    struct Rank {
+        qsizetype keyCharacters = 0;
+        qsizetype rawKeyCharacters = 0;
+        qsizetype index = 0;
+
+        bool precedes(const Rank& other) const;
+    };
+    struct Trigger {
+        QString replacement;
+        Rank rank;
+    };
+    // A trigger's units joined with a separator that no unit holds, and joined without.
+    struct Key {
+        QString units;
+        QString normalized;
+        qsizetype unitCount = 0;
+    };
     struct Triggers {
-        // Units joined with a separator that no unit holds → the first snippet in matching order.
-        QHash<QString, qsizetype> firstByUnits;
+        // Joined units → the first snippet in matching order.
+        QHash<QString, Trigger> byUnits;
         // The distinct trigger lengths, in units.
         QList<qsizetype> lengths;
-        QStringList replacements;
 
-        void add(const ProcessedSnippet& snippet);
+        void add(const Key& key, const Trigger& trigger);
         QList<SnippetMatch> find(const QStringList& units) const;
     };
 
+    SnippetMatcher() = default;
+    void add(const Snippet& snippet, qsizetype index, const QLocale& locale);
+    void add(const Key& key, const Trigger& trigger, bool fullMatch);
+
     qsizetype m_snippetCount = 0;
-    // Normalised trigger → replacement of the first full-match snippet with it.
-    QHash<QString, QString> m_fullMatches;
+    // Normalised trigger → the first full-match snippet with it.
+    QHash<QString, Trigger> m_fullMatches;
     Triggers m_partial;
 };
 
 // The matcher of these stored "savedSnippets" bytes, prepared again only when they (or the
-// locale) changed since the last call. Safe from any thread.
+// locale) changed since it was last prepared. While another thread prepares the same bytes, it
+// waits for that preparation rather than doing it twice. Nothing only when stop is requested
+// before it is ready. Safe from any thread.
 std::shared_ptr<const SnippetMatcher> snippetMatcherFor(const std::optional<QByteArray>& stored,
-                                                        const QLocale& locale = QLocale());
+                                                        const QLocale& locale = QLocale(),
+                                                        std::stop_token stop = {});
 // The matcher of the snippets stored now.
 std::shared_ptr<const SnippetMatcher> storedSnippetMatcher(SettingsStore& userDefaults,
                                                            const QLocale& locale = QLocale());

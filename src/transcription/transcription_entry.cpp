@@ -27,8 +27,8 @@ QStringList lastTerms(QStringList terms, qsizetype count) {
     return terms;
 }
 
-// After an edit, a long snippet list takes a while to prepare again (seconds for 100,000
-// snippets): that, and the matching, run on a thread of their own, never on the main thread.
+// The matching runs on a thread of its own, never on the main thread: a dictation that comes
+// while the list is still being prepared (SnippetPreparation) waits there for it.
 QCoro::Task<QString> applySnippetsOffMainThread(QString text, std::optional<QByteArray> stored) {
     // Without a stored list there is nothing to apply, and no thread to wait for.
     if (!stored)
@@ -82,7 +82,8 @@ bool isRetryableTranscriptionError(const std::exception_ptr& error) {
 
 TranscriptionEntry::TranscriptionEntry(SettingsStore& userDefaults, HttpClient& session,
                                        ProviderAPIHosts hosts)
-    : m_userDefaults(userDefaults), m_session(session), m_hosts(std::move(hosts)) {}
+    : m_userDefaults(userDefaults), m_session(session), m_hosts(std::move(hosts)),
+      m_snippetPreparation(userDefaults) {}
 
 QCoro::Task<QString> TranscriptionEntry::transcribeDictation(ChunkReader audio,
                                                              std::stop_token token) {

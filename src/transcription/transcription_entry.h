@@ -3,6 +3,7 @@
 #include "credentials/provider_api_hosts.h"
 #include "platform/http_client.h"
 #include "session/ports/dictation_transcribing.h"
+#include "transcription/snippet_preparation.h"
 #include "transcription/stt_provider.h"
 #include "transcription/transcription_settings.h"
 
@@ -26,7 +27,8 @@ QStringList shapedKeyterms(TranscriptionProvider provider, QStringList keyterms)
 bool isRetryableTranscriptionError(const std::exception_ptr& error);
 
 // The session's one door to speech-to-text. Every call reads the provider, its settings, the
-// key terms and the API key afresh, so a change applies to the next transcription.
+// key terms and the API key afresh, so a change applies to the next transcription. The snippets
+// are prepared ahead, from the moment it is made and after every change of them.
 class TranscriptionEntry final : public DictationTranscribing {
 public:
     explicit TranscriptionEntry(SettingsStore& userDefaults, HttpClient& session,
@@ -40,6 +42,7 @@ private:
     SettingsStore& m_userDefaults;
     HttpClient& m_session;
     ProviderAPIHosts m_hosts;
+    SnippetPreparation m_snippetPreparation;
 };
 
 } // namespace tavrel

@@ -108,7 +108,7 @@ QCoro::Task<QString> VoxtralClient::transcribe(ChunkReader audio, QStringList ke
         throw TranscriptionError::invalidResponse(provider);
     if (response.statusCode < 200 || response.statusCode > 299)
         throw TranscriptionError::requestFailed(provider, response.statusCode,
-                                                serverMessage(response.body));
+                                                serverMessage(response.body, key));
     StepSpan parsing(log, QStringLiteral("answer parsed"));
     const std::optional<QString> transcript = transcriptFromReply(response.body);
     parsing.end();

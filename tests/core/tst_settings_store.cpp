@@ -1,12 +1,27 @@
 #include "core/settings_store.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace tavrel;
+
+namespace {
+
+// The permission bits of a file or folder, or -1 when it is missing.
+int modeOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
+} // namespace
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
@@ -76,6 +91,40 @@ private Q_SLOTS:
         QVERIFY(!reopened->data(QStringLiteral("text")));
         QCOMPARE(reopened->data(QStringLiteral("savedWords")), QByteArray(R"(["a"])"));
         QVERIFY(!reopened->contains(QStringLiteral("registered")));
+    }
+
+    // The file holds the user's snippets and words: only its owner may read it, from the first
+    // write on, also when an earlier version left the folder and the file open to everyone.
+    void fileAndFolderAreTheOwnersOnly_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("fresh home") << false;
+        QTest::newRow("open folder and file") << true;
+    }
+    void fileAndFolderAreTheOwnersOnly() {
+        QFETCH(bool, existing);
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("config/tavrel"));
+        const QString path = folder + QStringLiteral("/Tavrel.ini");
+        if (existing) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nshowMenuBarExtra=false\n");
+            file.close();
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        }
+        {
+            auto store = SettingsStore::atPath(path);
+            store->setData(QStringLiteral("savedSnippets"), QByteArray(R"([{"key":"a"}])"));
+            QCOMPARE(modeOf(folder), 0700);
+            QCOMPARE(modeOf(path), 0600);
+        }
+        // Writing the file anew keeps it the owner's.
+        QCOMPARE(modeOf(path), 0600);
+        auto reopened = SettingsStore::atPath(path);
+        QCOMPARE(reopened->data(QStringLiteral("savedSnippets")), QByteArray(R"([{"key":"a"}])"));
+        QCOMPARE(reopened->boolValue(QStringLiteral("showMenuBarExtra"), true), !existing);
     }
 
     void removeAllClearsEveryStoredKey() {

@@ -70,6 +70,44 @@ private Q_SLOTS:
         }
     }
 
+    // A key is sent in an HTTP header: one holding a control or format character or a line
+    // break inside it (written by another tool, or before keys were checked) could add headers
+    // of its own. It counts as rejected and is never sent.
+    void keysWithInvisibleCharactersAreNeverSent_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("header injection")
+            << QStringLiteral("key\x01\x07\x1b[31m\x7f\r\nX-Injected: yes\tend");
+        QTest::newRow("CR LF") << QStringLiteral("sk-1\r\nX-Injected: yes");
+        QTest::newRow("lone LF") << QStringLiteral("sk-1\nX-Injected: yes");
+        QTest::newRow("NUL") << QString::fromUtf16(u"sk-1\0rest", 9);
+        QTest::newRow("ESC") << QStringLiteral("sk-\x1b[31m1");
+        QTest::newRow("tab inside") << QStringLiteral("sk-1\tend");
+        QTest::newRow("line separator") << QString::fromUtf16(u"sk-1\u2028end");
+        QTest::newRow("byte order mark") << QString::fromUtf16(u" sk-1\uFEFF\n");
+    }
+    void keysWithInvisibleCharactersAreNeverSent() {
+        QFETCH(QString, key);
+        ImitationServer server;
+        for (const APIKeyProvider provider : allAPIKeyProviders) {
+            storeKey(provider, key);
+            try {
+                storedAPIKey(provider);
+                QFAIL("expected the stored key to be refused");
+            } catch (const TranscriptionError& error) {
+                QCOMPARE(error.userFacingDescription(),
+                         displayName(provider) +
+                             QStringLiteral(" API key holds invisible characters, set it again"));
+                QCOMPARE(error.provider(), provider);
+            }
+            QCOMPARE(testing::await(validateStoredAPIKey(provider, m_client, hostsAt(server))),
+                     APIKeyValidationState::done(APIKeyValidation::invalid));
+            QCOMPARE(testing::await(validateAPIKey(key, provider, m_client, hostsAt(server))),
+                     APIKeyValidation::invalid);
+        }
+        QTest::qWait(50);
+        QVERIFY(server.requests().isEmpty());
+    }
+
     void keyCheckAddresses() {
         QCOMPARE(keyCheckURL(APIKeyProvider::elevenLabs),
                  QUrl(QStringLiteral("https://api.elevenlabs.io/v1/user")));
@@ -151,9 +189,11 @@ private Q_SLOTS:
                  APIKeyValidation::unknown);
     }
 
-    void storedKeyIsSentUntrimmed() {
+    // Another tool may store a key with a line break after it (secret-tool reads a line): the
+    // check sends what a transcription would send.
+    void storedKeyIsSentTrimmed() {
         ImitationServer server;
-        storeKey(APIKeyProvider::elevenLabs, QStringLiteral("stored-key"));
+        storeKey(APIKeyProvider::elevenLabs, QStringLiteral(" stored-key\n"));
         const auto state = testing::await(
             validateStoredAPIKey(APIKeyProvider::elevenLabs, m_client, hostsAt(server)));
         QCOMPARE(state, APIKeyValidationState::done(APIKeyValidation::valid));
@@ -212,7 +252,13 @@ private Q_SLOTS:
         QVERIFY(!health.hasRejectedKey());
     }
 
-    void savingABlankKeyChangesNothing() {
+    void savingABlankOrUnsendableKeyChangesNothing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("blank") << QStringLiteral("  \n ");
+        QTest::newRow("line break inside") << QStringLiteral(" sk-1\r\nX-Injected: yes ");
+    }
+    void savingABlankOrUnsendableKeyChangesNothing() {
+        QFETCH(QString, typed);
         ImitationServer server;
         APIKeyHealth health(m_client, hostsAt(server));
         APIKeyViewModel model(health);
@@ -220,8 +266,9 @@ private Q_SLOTS:
         const QUuid token = model.refreshToken();
         QSignalSpy tokenChanges(&model, &APIKeyViewModel::refreshTokenChanged);
 
-        model.save(QStringLiteral("  \n "), APIKeyProvider::mistral);
+        model.save(typed, APIKeyProvider::mistral);
 
+        QTest::qWait(50);
         QVERIFY(!Keychain().contains(QStringLiteral("apiKey.mistral")));
         QCOMPARE(model.refreshToken(), token);
         QCOMPARE(tokenChanges.size(), 0);

@@ -213,6 +213,29 @@ private Q_SLOTS:
         QCOMPARE(f.server.requests().size(), 1);
     }
 
+    // The back end may repeat the token it refuses: it is neither shown nor logged.
+    void profileFailuresNeverRepeatTheToken() {
+        Fixture f;
+        f.startSignIn();
+        f.server.enqueue({.status = 401, .body = R"({"detail":"token tok-secret-1 revoked"})"});
+        LogCapture capture;
+        QVERIFY(f.auth.handleIncomingURL(
+            QUrl(QStringLiteral("tavrel://auth/callback?token=tok-secret-1"))));
+        QTRY_VERIFY(capture.contains(
+            QStringLiteral("Failed loading account details after sign-in: Failed to load account "
+                           "details (401): token •••• revoked")));
+
+        f.server.enqueue({.status = 403, .body = "forbidden for tok-secret-1\n"});
+        try {
+            await(f.auth.refreshAccountDetails());
+            QFAIL("expected a failure");
+        } catch (const AuthError& error) {
+            QCOMPARE(error.userFacingDescription(),
+                     QStringLiteral("Failed to load account details (403): forbidden for ••••"));
+        }
+        QVERIFY(!capture.contains(QStringLiteral("tok-secret-1")));
+    }
+
     void profileNamesAreSplitAndChosen_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("first");

@@ -57,7 +57,11 @@ def capture_window(window_id, path):
     """Saves a picture of the X window as a PNG; False when it cannot be captured."""
     display = GdkX11.X11Display.get_default()
     window = GdkX11.X11Window.foreign_new_for_display(display, int(window_id))
-    pixbuf = Gdk.pixbuf_get_from_window(window, 0, 0, window.get_width(), window.get_height())
+    # Read from the screen where the window is now: a window wrapped before keeps the size it had
+    # then, and a resized one would be cut.
+    _, _, width, height = window.get_geometry()
+    _, x, y = window.get_origin()
+    pixbuf = Gdk.pixbuf_get_from_window(Gdk.get_default_root_window(), x, y, width, height)
     if pixbuf is None:
         return False
     pixbuf.savev(path, "png", [], [])

@@ -7,10 +7,12 @@ reports and the provider imitation's.
 
 Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Cases: toggle, hold, escape,
 mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket, held_stop_key,
-held_stop_key_typing, held_stop_key_past_bound, xterm_after_settings.
+held_stop_key_typing, held_stop_key_past_bound, xterm_after_settings, unsendable_key,
+echoed_key, private_settings.
 """
 
 import os
+import stat
 import sys
 import time
 import traceback
@@ -26,7 +28,9 @@ from gi.repository import Atspi, Gdk, Gtk  # noqa: E402
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from road import CheckFailed, Road, require, show_logs, speech_pcm, wait_until  # noqa: E402
+import prepare_session  # noqa: E402
+from road import (KEYS, CheckFailed, Road, Tavrel, require, show_logs, speech_pcm,  # noqa: E402
+                  wait_until)
 # After road, which puts tests/desktop on the path.
 from atspi_window import find_all  # noqa: E402
 from instance_socket_flood import desktop_descriptor_limit, hold_connections  # noqa: E402
@@ -58,6 +62,9 @@ RETRY_MODIFIERS, RETRY_KEY = ("shift", "alt"), "r"
 # Stop press to text in a terminal: about 55 ms; a read of Tavrel's own window until its
 # time-out costs 250 ms more.
 XTERM_STOP_TO_TEXT_SECONDS = 0.25
+# A key pasted with terminal colours and a line break, as another tool may have stored it: sent
+# as it is, it would add a header of its own to every request.
+INJECTING_KEY = "key\x01\x07\x1b[31m\x7f\r\nX-Injected: yes\tend"
 
 
 def check_request(answer, provider, status=200):
@@ -321,6 +328,83 @@ def case_xterm_after_settings(tavrel):
                 f"stop to text took {(inserted - stopped) * 1000:.0f} ms")
 
 
+def case_unsendable_key(tavrel):
+    """A stored key holding a line break and control characters is never sent, neither by the
+    key check at start nor by a dictation, which says why it failed."""
+    pcm = speech_pcm(SPOKEN)
+    with Road(tavrel, "elevenlabs", TRANSCRIPT, key=INJECTING_KEY, snippets=SNIPPETS) as road:
+        field = road.open_field(BEFORE)
+        dictate_with_toggle(road, pcm)
+        road.tavrel.wait_log("Dictation failed: ElevenLabs API key holds invisible characters, "
+                             "set it again")
+        road.wait_recording(False)
+        require(field.settle() == BEFORE, f"text was inserted: {field.text!r}")
+        road.imitation.drain()
+        sent = [line for line in road.imitation.seen if line["event"] == "request"]
+        require(not sent, f"requests went out with the key: {sent}")
+
+
+def case_echoed_key(tavrel):
+    """The provider repeats the key in its refusals, a 400, then a 500 and its retry: what it
+    said is logged without the key, and the key never reaches tavrel's log."""
+    pcm = speech_pcm(SPOKEN)
+    path = TRANSCRIPTION_PATHS["elevenlabs"]
+    refusals = [
+        ([400], "Dictation failed: ElevenLabs request failed (400): The request was refused "
+                "(key ••••)"),
+        ([500, 500], "Dictation failed: ElevenLabs is unavailable (500)"),
+    ]
+    for answers, logged in refusals:
+        with Road(tavrel, "elevenlabs", TRANSCRIPT, answers=answers, snippets=SNIPPETS,
+                  echo_key=True) as road:
+            field = road.open_field(BEFORE)
+            dictate_with_toggle(road, pcm)
+            for status in answers:
+                check_request(road.imitation.wait_answer(path), "elevenlabs", status=status)
+            road.tavrel.wait_log(logged)
+            require(field.settle() == BEFORE, f"text was inserted: {field.text!r}")
+            require(KEYS["elevenlabs"] not in road.tavrel.log_text(),
+                    "the key is in tavrel's log")
+
+
+def mode_of(path):
+    return stat.S_IMODE(os.stat(path).st_mode)
+
+
+def check_private_settings(program, log_name):
+    """Starts tavrel until it has saved its settings; the file and its folder must be its user's
+    alone."""
+    settings = prepare_session.settings_path()
+    scratch = os.environ["TAVREL_DESKTOP_TMP"]
+    started = Tavrel(program, os.path.join(scratch, log_name))
+    try:
+        def saved():
+            with open(settings, encoding="utf-8", errors="replace") as text:
+                return "launchAtLogin" in text.read()
+        wait_until(lambda: os.path.exists(settings) and saved(), "tavrel to save its settings")
+        require(mode_of(os.path.dirname(settings)) == 0o700,
+                f"the settings folder is {oct(mode_of(os.path.dirname(settings)))}")
+        require(mode_of(settings) == 0o600, f"the settings file is {oct(mode_of(settings))}")
+    finally:
+        started.stop()
+
+
+def case_private_settings(tavrel):
+    """The settings file holds the snippets and words: on a fresh home tavrel makes it and its
+    folder its user's alone, and it closes them when an earlier version left them open."""
+    folder = os.path.dirname(prepare_session.settings_path())
+    if os.path.isdir(folder):
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+        os.rmdir(folder)
+    check_private_settings(tavrel, "tavrel-fresh.log")
+
+    prepare_session.prepare("elevenlabs", KEYS["elevenlabs"], SNIPPETS)
+    os.chmod(folder, 0o755)
+    os.chmod(prepare_session.settings_path(), 0o644)
+    check_private_settings(tavrel, "tavrel.log")
+
+
 CASES = {
     "toggle": case_toggle,
     "hold": case_hold,
@@ -334,6 +418,9 @@ CASES = {
     "held_stop_key_typing": case_held_stop_key_typing,
     "held_stop_key_past_bound": case_held_stop_key_past_bound,
     "xterm_after_settings": case_xterm_after_settings,
+    "unsendable_key": case_unsendable_key,
+    "echoed_key": case_echoed_key,
+    "private_settings": case_private_settings,
 }
 
 

@@ -7,18 +7,20 @@ format. Run it inside tests/e2e/netns.sh, which maps the providers' hosts to 127
 gives it a certificate:
 
   provider_imitation.py --transcript TEXT [--elevenlabs-key KEY] [--mistral-key KEY]
-                        [--answers 500,200] [--port 443]
+                        [--answers 500,200] [--echo-key] [--port 443]
 
 Speech-to-text requests are answered 200 with the transcript, unless --answers queues other
 statuses: each request takes the next one (500: the provider is failing; 401: as for a wrong
 key); once the queue is empty, 200. A request with a wrong key is answered 401 whatever the
-queue; a malformed one 400 or 422, as the provider would.
+queue; a malformed one 400 or 422, as the provider would. With --echo-key, the answers that
+--answers queues repeat the key the request carried, as a careless provider might.
 
 It reports on standard output, one JSON object per line, "t" being CLOCK_MONOTONIC seconds
 (the same clock as time.monotonic() in any process of this machine):
 
   {"event": "ready", "port": 443}
-  {"event": "request", "provider": "elevenlabs", "method": "POST", "path": "...", "t": ...}
+  {"event": "request", "provider": "elevenlabs", "method": "POST", "path": "...",
+   "header_names": ["Host", ...], "t": ...}
   {"event": "first-body-bytes", "provider": "elevenlabs", "t": ...}
   {"event": "answered", "provider": "elevenlabs", "path": "...", "status": 200,
    "fields": {"model_id": ["scribe_v2"], ...}, "audio_bytes": 64000, "audio_peak": 9000,
@@ -207,7 +209,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def handle_request(self, method):
         provider = self.provider()
         path = self.path.split("?")[0]
-        report("request", provider=provider, method=method, path=path)
+        report("request", provider=provider, method=method, path=path,
+               header_names=list(self.headers.keys()))
         facts = {}
         try:
             try:
@@ -255,6 +258,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     # -- ElevenLabs ------------------------------------------------------------------------
 
+    def refusal(self, message, key):
+        """A refusal's message, with the key the request carried when the provider repeats it."""
+        return f"{message} (key {key})" if self.server.echo_key else message
+
     def check_elevenlabs_key(self):
         if self.headers.get("xi-api-key") != self.server.keys["elevenlabs"]:
             raise elevenlabs_error(401, "invalid_api_key", "Invalid API key")
@@ -289,11 +296,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         facts["audio_bytes"] = len(audio)
         facts["audio_peak"] = pcm_peak(audio)
         status = self.server.plan.next_status()
+        key = self.headers.get("xi-api-key")
         if status == 401:
-            raise elevenlabs_error(401, "invalid_api_key", "Invalid API key")
+            raise elevenlabs_error(401, "invalid_api_key", self.refusal("Invalid API key", key))
+        if status >= 500:
+            raise elevenlabs_error(status, "internal_server_error", self.refusal(
+                "An internal error occurred, please retry", key))
         if status != 200:
-            raise elevenlabs_error(status, "internal_server_error",
-                                   "An internal error occurred, please retry")
+            raise elevenlabs_error(status, "invalid_request",
+                                   self.refusal("The request was refused", key))
         return 200, {"language_code": "eng", "language_probability": 0.98,
                      "text": self.server.transcript, "words": [],
                      "transcription_id": uuid.uuid4().hex}
@@ -347,12 +358,13 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, address, context, transcript, keys, plan):
+    def __init__(self, address, context, transcript, keys, plan, echo_key):
         super().__init__(address, Handler)
         self.context = context
         self.transcript = transcript
         self.keys = keys
         self.plan = plan
+        self.echo_key = echo_key
 
     def get_request(self):
         connection, address = self.socket.accept()
@@ -373,6 +385,8 @@ def parse_arguments():
     parser.add_argument("--mistral-key", default="test-mistral-key")
     parser.add_argument("--answers", default="",
                         help="comma-separated statuses for the next transcription requests")
+    parser.add_argument("--echo-key", action="store_true",
+                        help="the queued answers repeat the key the request carried")
     return parser.parse_args()
 
 
@@ -389,7 +403,7 @@ def main():
     answers = [int(status) for status in arguments.answers.split(",") if status.strip()]
     server = Server((arguments.address, arguments.port), context, arguments.transcript,
                     {"elevenlabs": arguments.elevenlabs_key, "mistral": arguments.mistral_key},
-                    Plan(answers))
+                    Plan(answers), arguments.echo_key)
     report("ready", port=server.server_address[1])
     try:
         server.serve_forever()

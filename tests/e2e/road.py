@@ -186,11 +186,12 @@ class Field(JsonLines):
 
 
 class Imitation(JsonLines):
-    def __init__(self, transcript, answers, log_path):
+    def __init__(self, transcript, answers, log_path, echo_key=False):
         super().__init__("imitation", [IMITATION, "--transcript", transcript,
                                        "--elevenlabs-key", KEYS["elevenlabs"],
                                        "--mistral-key", KEYS["mistral"],
-                                       "--answers", ",".join(str(a) for a in answers)],
+                                       "--answers", ",".join(str(a) for a in answers)]
+                         + (["--echo-key"] if echo_key else []),
                          log_path)
         self.wait_for(lambda line: line["event"] == "ready", "the imitation to listen")
 
@@ -213,7 +214,7 @@ class Tavrel:
                                             env=environment, preexec_fn=preexec_fn)
 
     def log_text(self):
-        with open(self.log_path, errors="replace") as log:
+        with open(self.log_path, encoding="utf-8", errors="replace") as log:
             return log.read()
 
     def wait_log(self, text, seconds=WAIT_SECONDS):
@@ -246,10 +247,11 @@ class Road:
     transcription requests before 200s; key: the stored key (the imitation's own by default);
     snippets: (trigger, replacement) pairs; settings: further settings (prepare_session's
     extra); environment: variables added to tavrel's own; preexec_fn: run in tavrel's process
-    before it starts (e.g. to set its limits)."""
+    before it starts (e.g. to set its limits); echo_key: the imitation's queued answers repeat
+    the key they were sent."""
 
     def __init__(self, tavrel, provider, transcript, answers=(), key=None, snippets=(),
-                 settings=None, environment=None, preexec_fn=None):
+                 settings=None, environment=None, preexec_fn=None, echo_key=False):
         self.scratch = os.environ["TAVREL_DESKTOP_TMP"]
         self.provider = provider
         self.fields = []
@@ -258,7 +260,7 @@ class Road:
         prepare_session.prepare(provider, key if key is not None else KEYS[provider], snippets,
                                 settings)
         try:
-            self.imitation = Imitation(transcript, answers, self.path("imitation.log"))
+            self.imitation = Imitation(transcript, answers, self.path("imitation.log"), echo_key)
             self.tavrel = Tavrel(tavrel, self.path("tavrel.log"), environment, preexec_fn)
             # No tray on a bare X server: the settings window comes up; once it has, it no
             # longer competes for the focus, and the shortcuts have long been grabbed.

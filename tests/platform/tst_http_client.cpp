@@ -237,6 +237,57 @@ private Q_SLOTS:
         QVERIFY(server.requests().isEmpty());
     }
 
+    // A header that would split into two or end the head early is never sent: the request
+    // fails at once, whatever kind of body it has.
+    void headersThatWouldSplitAreRefused_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("method");
+        const QByteArray injected = "secret\r\nX-Injected: yes";
+        QTest::newRow("CR LF in a value")
+            << QByteArray("xi-api-key") << injected << QByteArray("GET");
+        QTest::newRow("lone LF in a value")
+            << QByteArray("xi-api-key") << QByteArray("secret\nX-Injected: yes")
+            << QByteArray("GET");
+        QTest::newRow("lone CR in a value")
+            << QByteArray("xi-api-key") << QByteArray("secret\rend") << QByteArray("GET");
+        QTest::newRow("NUL in a value") << QByteArray("Authorization")
+                                        << QByteArray("Bearer sec\0ret", 14) << QByteArray("GET");
+        QTest::newRow("CR LF in a name") << QByteArray("X-Injected: yes\r\nxi-api-key")
+                                         << QByteArray("secret") << QByteArray("GET");
+        QTest::newRow("upload") << QByteArray("Authorization") << "Bearer " + injected
+                                << QByteArray("POST");
+        QTest::newRow("stream") << QByteArray("xi-api-key") << injected << QByteArray("STREAM");
+    }
+    void headersThatWouldSplitAreRefused() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, method);
+        LogCapture logs;
+        ImitationServer server;
+        CurlHttpClient client;
+        auto sent = request(server.url("/v1/user"), method == "GET" ? "GET" : "POST");
+        sent.headers = {{"Accept", "application/json"}, {name, value}};
+        NetworkErrorCode code = NetworkErrorCode::cancelled;
+        if (method == "GET") {
+            code = failureCode(client.send(sent));
+        } else if (method == "POST") {
+            code = failureCode(client.upload(sent, "body"));
+        } else {
+            auto [writer, reader] = makeChunkStream();
+            bool terminated = false;
+            writer.onTermination([&terminated] { terminated = true; });
+            writer.yield("audio");
+            code = failureCode(client.stream(sent, std::move(reader)));
+            QTRY_VERIFY(terminated);
+        }
+        QCOMPARE(code, NetworkErrorCode::badURL);
+        QTest::qWait(100);
+        QVERIFY(server.requests().isEmpty());
+        QVERIFY(!logs.contains(QStringLiteral("secret")));
+        QVERIFY(!logs.contains(QStringLiteral("X-Injected")));
+    }
+
     void slowAnswerTimesOut() {
         ImitationServer server;
         server.enqueue({.delay = 5s});

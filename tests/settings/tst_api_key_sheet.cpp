@@ -7,6 +7,8 @@
 #include "settings_fixture.h"
 #include "widgets/key_check_indicator.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +134,50 @@ private Q_SLOTS:
         QTest::keyClick(s.sheet.keyField(), Qt::Key_Return);
         QCOMPARE(saved.size(), 1);
         QCOMPARE(saved.at(0).at(0).toString(), QStringLiteral("sk-key"));
+    }
+
+    // A pasted key holding a control or format character or a line break (once its ends are
+    // trimmed) would add headers of its own to every request: the sheet says so, cannot confirm
+    // it and never sends it to the provider.
+    void keysWithInvisibleCharactersAreRefused_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("header injection")
+            << QStringLiteral("key\x01\x07\x1b[31m\x7f\r\nX-Injected: yes\tend");
+        QTest::newRow("CR LF") << QStringLiteral("sk-1\r\nX-Injected: yes");
+        QTest::newRow("lone LF") << QStringLiteral("sk-1\nX-Injected: yes");
+        QTest::newRow("NUL") << QString::fromUtf16(u"sk-1\0rest", 9);
+        QTest::newRow("ESC") << QStringLiteral("sk-\x1b[31m1");
+        QTest::newRow("tab inside") << QStringLiteral("sk-1\tend");
+        QTest::newRow("line separator") << QString::fromUtf16(u"sk-1\u2028end");
+        QTest::newRow("byte order mark") << QString::fromUtf16(u"sk-1\uFEFF ");
+    }
+    void keysWithInvisibleCharactersAreRefused() {
+        QFETCH(QString, pasted);
+        SettingsFixture f;
+        Sheet s(f, APIKeyProvider::elevenLabs);
+        QSignalSpy saved(&s.sheet, &APIKeyEditorSheet::saved);
+        s.sheet.show();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(s.sheet.keyField(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(s.sheet.keyField()->text(), pasted);
+
+        QVERIFY(!s.sheet.okButton()->isEnabled());
+        auto* problem = s.sheet.findChild<QLabel*>(QStringLiteral("apiKeyProblem"));
+        QVERIFY(problem);
+        QVERIFY(problem->isVisible());
+        QCOMPARE(problem->text(),
+                 QStringLiteral("The key holds a line break or another invisible character."));
+        QTest::keyClick(s.sheet.keyField(), Qt::Key_Return);
+        QCOMPARE(saved.size(), 0);
+        f.clock.advance(1s);
+        QTest::qWait(50);
+        QVERIFY(f.server.requests().isEmpty());
+        QCOMPARE(s.sheet.validationState(), APIKeyValidationState::idle());
+
+        // The key alone can be confirmed again.
+        s.sheet.keyField()->setText(QStringLiteral("sk-clean"));
+        QVERIFY(s.sheet.okButton()->isEnabled());
+        QVERIFY(!problem->isVisible());
     }
 
     void okStoresTheTrimmedKeyThroughTheOwner() {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -68,6 +69,10 @@ private Q_SLOTS:
         APIKeyEditorSheet* sheet = model->section()->sheetHost().sheet();
         QVERIFY(sheet);
         save(*sheet, QStringLiteral("api-key-sheet-empty") + suffix);
+        sheet->keyField()->setText(QStringLiteral("sk-pasted\r\nX-Injected: yes"));
+        QVERIFY(sheet->problem()->isVisible());
+        save(*sheet, QStringLiteral("api-key-sheet-refused") + suffix);
+        sheet->keyField()->clear();
         f.server.enqueue({.status = 200});
         QTest::keyClicks(sheet->keyField(), QStringLiteral("sk-accepted"));
         QTRY_VERIFY(f.clock.pendingSleepers() > 0);

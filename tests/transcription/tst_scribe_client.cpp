@@ -226,6 +226,41 @@ private Q_SLOTS:
         QCOMPARE(error->userFacingDescription(), description);
     }
 
+    // A provider may repeat the key it refuses: what it says is kept, the key is not, and no
+    // part of it survives the message's length cut.
+    void theKeyNeverReachesTheMessage_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("400 JSON") << 400 << QByteArray(R"({"detail":{"message":"bad key el-key"}})")
+                                  << "bad key ••••"
+                                  << "ElevenLabs request failed (400): bad key ••••";
+        QTest::newRow("500 text") << 500 << QByteArray("internal error for el-key, el-key!")
+                                  << "internal error for ••••, ••••!"
+                                  << "ElevenLabs is unavailable (500)";
+        const QString cut = QString(196, u'x') + QStringLiteral(" •••");
+        QTest::newRow("key across the cut")
+            << 400 << QByteArray(196, 'x') + " el-key" << cut
+            << QStringLiteral("ElevenLabs request failed (400): ") + cut;
+    }
+    void theKeyNeverReachesTheMessage() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        QFETCH(QString, description);
+        ImitationServer server;
+        server.enqueue({.status = status, .body = body});
+        ScribeClient client = clientFor(server);
+
+        const auto error =
+            errorAs<TranscriptionError>(failureOf(client.transcribe(singleChunkStream("pcm"), {})));
+
+        QVERIFY(error);
+        QCOMPARE(error->message(), message);
+        QCOMPARE(error->userFacingDescription(), description);
+    }
+
     void transcriptChoice_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("transcript");

@@ -88,6 +88,14 @@ private Q_SLOTS:
         QTest::newRow("longer trigger as entered wins between equal keys")
             << Snippets{snippet("email", "B"), snippet("e-mail", "A")} << "my email, your E-Mail"
             << "my A, your A";
+        QTest::newRow("equal triggers: the first stored wins")
+            << Snippets{snippet("Ab", "first"), snippet("aB", "second")} << "ab"
+            << "first";
+        QTest::newRow("equal full-match triggers: the longer as entered wins")
+            << Snippets{snippet("sign off", "first", true), snippet("sign-off", "second", true),
+                        snippet("sign, off", "third", true)}
+            << "Sign off."
+            << "third";
         QTest::newRow("two matches, text between stays")
             << Snippets{snippet("brb", "be right back"), snippet("ty", "thank you")}
             << "brb, and ty!"
@@ -220,6 +228,12 @@ private Q_SLOTS:
         auto dotless = storeWith({snippet("KIM", "who")});
         QCOMPARE(applySnippets(QStringLiteral("kim"), *dotless, english), QStringLiteral("who"));
         QCOMPARE(applySnippets(QStringLiteral("kim"), *dotless, turkish), QStringLiteral("kim"));
+    }
+
+    void anUnreadableElementDisablesEverySnippet() {
+        auto defaults = SettingsStore::inMemory();
+        defaults->setData(savedSnippets, R"([{"key":"a","value":"b"},{"key":"c"}])");
+        QCOMPARE(applySnippets(QStringLiteral("a c"), *defaults, english), QStringLiteral("a c"));
     }
 
     void aTextValueIsNoList() {

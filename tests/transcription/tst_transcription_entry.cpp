@@ -178,6 +178,32 @@ private Q_SLOTS:
                  QStringLiteral("Kind regards, please"));
     }
 
+    // The list is prepared ahead on a thread of its own: edits in a row, the last one right
+    // before a dictation, and the dictation still applies the last list, also while a longer,
+    // earlier one is being prepared.
+    void theLatestListApplies() {
+        ImitationServer server;
+        server.setDefaultReply({.body = R"({"text":"sign off please"})"});
+        auto defaults = SettingsStore::inMemory();
+        QList<Snippet> many;
+        for (int i = 0; i < 20'000; ++i)
+            many.append({QStringLiteral("trigger %1").arg(i), QStringLiteral("r%1").arg(i), false});
+        many.append({QStringLiteral("sign off"), QStringLiteral("Long list,"), false});
+        snippetStore(*defaults).save(many);
+        TranscriptionEntry entry(*defaults, m_http, hostsAt(server));
+        const QList<Snippet> few{
+            {QStringLiteral("sign off"), QStringLiteral("Kind regards,"), false}};
+
+        snippetStore(*defaults).save(few);
+        QCOMPARE(testing::await(entry.transcribeDictation(singleChunkStream("pcm"), {})),
+                 QStringLiteral("Kind regards, please"));
+        snippetStore(*defaults).save(many);
+        snippetStore(*defaults).save(few);
+        snippetStore(*defaults).save(many);
+        QCOMPARE(testing::await(entry.transcribeDictation(singleChunkStream("pcm"), {})),
+                 QStringLiteral("Long list, please"));
+    }
+
     void settingsAreReadForEveryCall() {
         ImitationServer server;
         server.setDefaultReply({.body = R"({"text":"ok"})"});

@@ -186,6 +186,9 @@ private Q_SLOTS:
             << "Mistral AI request failed (422): Invalid file";
         QTest::newRow("401 plain text") << 401 << QByteArray("Unauthorized\n")
                                         << "Mistral AI rejected the API key: Unauthorized";
+        QTest::newRow("400 repeating the key")
+            << 400 << QByteArray(R"({"object":"error","message":"Invalid key mi-key"})")
+            << "Mistral AI request failed (400): Invalid key ••••";
         QTest::newRow("500") << 500 << QByteArray(R"({"message":"oops"})")
                              << "Mistral AI is unavailable (500)";
         QTest::newRow("200 text not a text")

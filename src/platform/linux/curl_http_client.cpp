@@ -100,6 +100,27 @@ bool isEarlyAnswerCandidate(CURLcode code) {
     return code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR;
 }
 
+bool fitsOneHeaderLine(const QByteArray& text) {
+    return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
+}
+
+// A line break would end the header and begin another (a key pasted with one would add headers
+// of its own), a NUL would cut it short: such a request is never sent. Values are not logged,
+// they carry keys.
+void refuseHeadersThatWouldSplit(const HttpRequest& request) {
+    for (const auto& [name, value] : request.headers) {
+        if (fitsOneHeaderLine(name) && fitsOneHeaderLine(value))
+            continue;
+        const QString which = fitsOneHeaderLine(name)
+                                  ? QStringLiteral("the header ") + QString::fromLatin1(name)
+                                  : QStringLiteral("a header name");
+        log.error(QStringLiteral("%1 to %2 refused: %3 holds a line break or NUL")
+                      .arg(QString::fromLatin1(request.method), request.url.host(), which));
+        throw NetworkError(NetworkErrorCode::badURL,
+                           QStringLiteral("The request holds a header that cannot be sent."));
+    }
+}
+
 } // namespace
 
 NetworkErrorCode networkErrorCode(CURLcode code, long verifyResult) {
@@ -367,6 +388,7 @@ QCoro::Task<HttpResponse> CurlHttpClient::perform(std::shared_ptr<Transfer> tran
                                                   std::stop_token token) {
     if (token.stop_requested())
         throw makeNetworkError(NetworkErrorCode::cancelled);
+    refuseHeadersThatWouldSplit(transfer->request);
     start(transfer);
     auto result = transfer->result;
     std::weak_ptr<Transfer> weak = transfer;

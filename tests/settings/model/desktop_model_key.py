@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """A new user's road to a first dictation with Mistral AI, through the real tavrel's settings
-window only: the Model tab's picker chooses Voxtral 3, "Set API Key…" opens the key sheet, a key
+window only: the Model tab's picker chooses Voxtral 3, "Set API Key…" opens the key sheet, a
+pasted key holding a line break and control characters is refused there and never sent, a key
 the provider refuses shows the rejected state and is never stored, the provider's key shows the
 accepted state, "OK" stores it in the Secret Service (found by secret-tool under the service
 "fr.tavrel.vivazid"), and a dictation then goes through Mistral AI with it.
@@ -42,11 +43,40 @@ ACCOUNT = "apiKey.mistral"
 SPOKEN = "Thanks for the update."
 BEFORE = "Hello world."
 AFTER = BEFORE + " Thanks for the update."
+# Copied with terminal colours and a line break: sent as it is, it would add a header.
+INJECTING_KEY = "key\x01\x07\x1b[31m\x7f\r\nX-Injected: yes\tend"
+REFUSED = "The key holds a line break or another invisible character."
+# Owns the clipboard, holding argv[1], until it is ended.
+CLIPBOARD_OWNER = """
+import sys
+import gi
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk
+Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD).set_text(sys.argv[1], -1)
+print("ready", flush=True)
+Gtk.main()
+"""
 
 
 def type_into(window_id, text):
     run("xdotool", "windowfocus", "--sync", str(window_id))
     run("xdotool", "type", "--delay", "40", text)
+
+
+def paste_into(window_id, text, pasted):
+    """Pastes text with Control+V while a GTK process holds it on the clipboard, until pasted()
+    says the window took it."""
+    owner = subprocess.Popen(["/usr/bin/python3", "-c", CLIPBOARD_OWNER, text],
+                             stdout=subprocess.PIPE, text=True)
+    try:
+        require(owner.stdout.readline().strip() == "ready", "the clipboard owner did not start")
+        run("xdotool", "windowfocus", "--sync", str(window_id))
+        run("xdotool", "key", "--clearmodifiers", "ctrl+v")
+        wait_until(pasted, "the pasted key")
+    finally:
+        owner.terminate()
+        owner.wait()
 
 
 def stored_key():
@@ -88,6 +118,23 @@ def enter_key(pid, imitation):
     screenshot(sheet, "api-key-sheet-empty")
 
     before = len(key_checks(imitation))
+    ok = find(pid, "OK", Atspi.Role.PUSH_BUTTON)
+    paste_into(sheet, INJECTING_KEY,
+               lambda: find(pid, REFUSED, Atspi.Role.LABEL) or ok.get_state_set().contains(
+                   Atspi.StateType.ENABLED))
+    require(not ok.get_state_set().contains(Atspi.StateType.ENABLED),
+            "OK can confirm a key holding a line break")
+    require(find(pid, REFUSED, Atspi.Role.LABEL), "the sheet does not say why the key is refused")
+    time.sleep(0.5)
+    screenshot(sheet, "api-key-sheet-refused")
+    run("xdotool", "key", "Return")
+    time.sleep(1)
+    require(len(key_checks(imitation)) == before, "the refused key was sent to the provider")
+    require(stored_key() is None, "the refused key was stored")
+    run("xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace")
+    wait_until(lambda: find(pid, REFUSED, Atspi.Role.LABEL) is None, "the refusal to go")
+
+
     type_into(sheet, "wrong-key")
     wait_find(pid, "Key rejected by Mistral AI", None, "the rejected state")
     require(len(key_checks(imitation)) - before == 1,
