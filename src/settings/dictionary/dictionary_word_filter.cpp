@@ -2,30 +2,55 @@
 
 #include "core/unicode_text.h"
 
+#include <algorithm>
+
 namespace tavrel {
 
-namespace {
+DictionaryWordFilter::DictionaryWordFilter(const QLocale& locale, QObject* parent)
+    : QSortFilterProxyModel(parent), m_locale(locale),
+      m_foldedCapitalI(foldedCaseAndDiacritics(QStringLiteral("I"), locale)) {}
 
-QString folded(const QString& text, const QLocale& locale) {
-    QString result;
-    for (const CharacterSpan& span : characterSpans(text))
-        result += foldedCaseAndDiacritics(text.mid(span.start, span.end - span.start), locale);
-    return result;
+void DictionaryWordFilter::setQuery(const QString& query) {
+    const QString needle = folded(trimmedWhitespaceAndNewlines(query));
+    if (needle == m_needle)
+        return;
+    m_needle = needle;
+    invalidateFilter();
 }
 
-} // namespace
+bool DictionaryWordFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (m_needle.isEmpty())
+        return true;
+    const QString word = sourceModel()->index(sourceRow, 0, sourceParent).data().toString();
+    return foldedWord(word).contains(m_needle);
+}
 
-QStringList filteredWords(const QStringList& words, const QString& query, const QLocale& locale) {
-    const QString trimmed = trimmedWhitespaceAndNewlines(query);
-    if (trimmed.isEmpty())
-        return words;
-    const QString needle = folded(trimmed, locale);
-    QStringList kept;
-    for (const QString& word : words) {
-        if (folded(word, locale).contains(needle))
-            kept << word;
+const QString& DictionaryWordFilter::foldedWord(const QString& word) const {
+    auto found = m_foldedWords.find(word);
+    if (found == m_foldedWords.end())
+        found = m_foldedWords.insert(word, folded(word));
+    return *found;
+}
+
+// Character by character; ASCII takes a short way (only its capital letters change, and the
+// capital I by the locale: dotless in Turkish).
+QString DictionaryWordFilter::folded(const QString& text) const {
+    const bool ascii =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    QString result;
+    if (ascii) {
+        result.reserve(text.size());
+        for (const QChar c : text) {
+            if (c == QLatin1Char('I'))
+                result += m_foldedCapitalI;
+            else
+                result += c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? c.toLower() : c;
+        }
+        return result;
     }
-    return kept;
+    for (const CharacterSpan& span : characterSpans(text))
+        result += foldedCaseAndDiacritics(text.mid(span.start, span.end - span.start), m_locale);
+    return result;
 }
 
 } // namespace tavrel

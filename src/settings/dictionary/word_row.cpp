@@ -1,5 +1,6 @@
 #include "settings/dictionary/word_row.h"
 
+#include "transcription/key_terms_store.h"
 #include "widgets/inline_editable_text.h"
 #include "widgets/row_delete_button.h"
 #include "widgets/row_delete_menu_button.h"
@@ -11,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +25,10 @@ constexpr int reasonWidth = 260;
 constexpr int reasonPadding = 12;
 
 } // namespace
+
+QString wordLimitText() {
+    return QStringLiteral("Words are up to %1 characters.").arg(KeyTermsStore::maximumWordLength);
+}
 
 IgnoredWordWarning::IgnoredWordWarning(const QString& reason, QWidget* parent)
     : QAbstractButton(parent), m_reason(reason) {
@@ -76,24 +82,20 @@ void IgnoredWordWarning::presentReason() {
     m_popover->show();
 }
 
-WordRow::WordRow(const QString& word, const std::optional<QString>& ignoredReason, QWidget* parent)
-    : QFrame(parent), m_word(word),
-      m_text(new InlineEditableText(word, textStyleFont(TextStyle::body, font()),
+WordRow::WordRow(QWidget* parent)
+    : QFrame(parent),
+      m_text(new InlineEditableText(QString(), textStyleFont(TextStyle::body, font()),
                                     QStringLiteral("Click to edit"), this)),
-      m_delete(new RowDeleteButton(QStringLiteral("Remove ") + word, false, this)),
+      m_delete(new RowDeleteButton(QString(), false, this)),
       m_removeAction(new RowDeleteMenuButton(QStringLiteral("Remove"), this)) {
     setObjectName(QStringLiteral("wordRow"));
-    setAccessibleName(word);
     m_text->setObjectName(QStringLiteral("wordText"));
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_text->setLimit(KeyTermsStore::maximumWordLength, wordLimitText());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(10);
     row->addWidget(m_text, 1);
-    if (ignoredReason) {
-        m_warning = new IgnoredWordWarning(*ignoredReason, this);
-        row->addWidget(m_warning);
-    }
     row->addWidget(m_delete);
     connect(m_text, &InlineEditableText::committed, this,
             [this](const QString& newWord) { Q_EMIT rename(m_word, newWord); });
@@ -109,6 +111,32 @@ WordRow::WordRow(const QString& word, const std::optional<QString>& ignoredReaso
 // Focus moves while the children are destroyed; the row must no longer follow it by then.
 WordRow::~WordRow() {
     disconnect(m_focusFollower);
+}
+
+void WordRow::setWord(const QString& word) {
+    m_word = word;
+    setAccessibleName(word);
+    m_text->setText(word);
+    const QString removeWord = QStringLiteral("Remove ") + word;
+    m_delete->setToolTip(removeWord);
+    m_delete->setAccessibleName(removeWord);
+}
+
+void WordRow::setIgnoredReason(const std::optional<QString>& reason) {
+    if ((m_warning ? std::optional(m_warning->reason()) : std::nullopt) == reason)
+        return;
+    if (m_warning) {
+        m_warning->hide();
+        m_warning->deleteLater();
+        m_warning = nullptr;
+    }
+    if (!reason)
+        return;
+    m_warning = new IgnoredWordWarning(*reason, this);
+    static_cast<QHBoxLayout*>(layout())->insertWidget(1, m_warning);
+    // Tab goes from the word (or its open editor) to the warning, then to the delete button.
+    setTabOrder(m_text->editor(), m_warning);
+    setTabOrder(m_warning, m_delete);
 }
 
 void WordRow::setHovered(bool hovered) {

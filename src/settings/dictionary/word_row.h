@@ -9,6 +9,9 @@ namespace tavrel {
 class InlineEditableText;
 class RowDeleteButton;
 
+// "Words are up to 50 characters.": the line beside a field holding a longer word.
+QString wordLimitText();
+
 // The orange triangle of a word the selected model ignores; a click shows why.
 class IgnoredWordWarning : public QAbstractButton {
     Q_OBJECT
@@ -32,16 +35,18 @@ private:
 };
 
 // One dictionary word, renamed in place; the delete button shows while the pointer is over
-// the row (or focus is inside it), "Remove" is in its context menu.
+// the row (or focus is inside it), "Remove" is in its context menu. A list shows another word
+// or reason in the same row with setWord and setIgnoredReason; an open edit stays.
 class WordRow : public QFrame {
     Q_OBJECT
 
 public:
-    WordRow(const QString& word, const std::optional<QString>& ignoredReason,
-            QWidget* parent = nullptr);
+    explicit WordRow(QWidget* parent = nullptr);
     ~WordRow() override;
 
     QString word() const { return m_word; }
+    void setWord(const QString& word);
+    void setIgnoredReason(const std::optional<QString>& reason);
     InlineEditableText* wordText() const { return m_text; }
     IgnoredWordWarning* warning() const { return m_warning; }
     RowDeleteButton* deleteButton() const { return m_delete; }
