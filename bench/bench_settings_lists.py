@@ -36,7 +36,7 @@ sys.path.insert(0, os.path.join(ROOT, "bench"))
 import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 import prepare_session  # noqa: E402
 from atspi_window import application  # noqa: E402
@@ -137,6 +137,22 @@ def find_outside_lists(pid, name, role=None):
     return None
 
 
+def press(accessible):
+    """Presses through AT-SPI; a tavrel busy past the call's time-out still gets the press."""
+    try:
+        require(accessible.do_action(0), f"AT-SPI could not press {accessible.get_name()!r}")
+    except GLib.GError:
+        pass
+
+
+def text_of(field):
+    """The field's text; nothing while tavrel is too busy to answer."""
+    try:
+        return Atspi.Text.get_text(field, 0, -1)
+    except GLib.GError:
+        return None
+
+
 def settings_window():
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Settings$"],
                            capture_output=True, text=True, timeout=20)
@@ -154,7 +170,7 @@ def one_run(program, tab, count, log_path):
         page_tab = wait_until(lambda: find_outside_lists(pid, tab, Atspi.Role.PAGE_TAB),
                               f"the {tab} page tab", WAIT_SECONDS)
         before = settle(pid)
-        require(page_tab.do_action(0), f"AT-SPI could not press {tab}")
+        press(page_tab)
         opened = settle(pid)
         resident = resident_mb(pid)
         field = wait_until(lambda: find_outside_lists(pid, TABS[tab]),
@@ -168,7 +184,7 @@ def one_run(program, tab, count, log_path):
             end = settle(pid)
             keystrokes.append((end - start) / 1e6)
             start = end
-        require(Atspi.Text.get_text(field, 0, -1) == typed, f"{typed!r} never reached the field")
+        wait_until(lambda: text_of(field) == typed, f"{typed!r} in the field", WAIT_SECONDS)
         return {"open": (opened - before) / 1e6, "keystroke": statistics.median(keystrokes),
                 "resident": resident}
     finally:

@@ -12,7 +12,6 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,6 +37,16 @@ IgnoredWordWarning::IgnoredWordWarning(const QString& reason, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, &IgnoredWordWarning::presentReason);
+}
+
+void IgnoredWordWarning::setReason(const QString& reason) {
+    m_reason = reason;
+    setToolTip(reason);
+    setAccessibleName(reason);
+    if (m_popover) {
+        m_popover->deleteLater();
+        m_popover = nullptr;
+    }
 }
 
 bool IgnoredWordWarning::isReasonPresented() const {
@@ -86,6 +95,7 @@ WordRow::WordRow(QWidget* parent)
     : QFrame(parent),
       m_text(new InlineEditableText(QString(), textStyleFont(TextStyle::body, font()),
                                     QStringLiteral("Click to edit"), this)),
+      m_warning(new IgnoredWordWarning(QString(), this)),
       m_delete(new RowDeleteButton(QString(), false, this)),
       m_removeAction(new RowDeleteMenuButton(QStringLiteral("Remove"), this)) {
     setObjectName(QStringLiteral("wordRow"));
@@ -96,6 +106,9 @@ WordRow::WordRow(QWidget* parent)
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(10);
     row->addWidget(m_text, 1);
+    // Made with the row, in its Tab order, and shown only while the model ignores the word.
+    m_warning->hide();
+    row->addWidget(m_warning);
     row->addWidget(m_delete);
     connect(m_text, &InlineEditableText::committed, this,
             [this](const QString& newWord) { Q_EMIT rename(m_word, newWord); });
@@ -123,20 +136,9 @@ void WordRow::setWord(const QString& word) {
 }
 
 void WordRow::setIgnoredReason(const std::optional<QString>& reason) {
-    if ((m_warning ? std::optional(m_warning->reason()) : std::nullopt) == reason)
-        return;
-    if (m_warning) {
-        m_warning->hide();
-        m_warning->deleteLater();
-        m_warning = nullptr;
-    }
-    if (!reason)
-        return;
-    m_warning = new IgnoredWordWarning(*reason, this);
-    static_cast<QHBoxLayout*>(layout())->insertWidget(1, m_warning);
-    // Tab goes from the word (or its open editor) to the warning, then to the delete button.
-    setTabOrder(m_text->editor(), m_warning);
-    setTabOrder(m_warning, m_delete);
+    if (reason && *reason != m_warning->reason())
+        m_warning->setReason(*reason);
+    m_warning->setVisible(reason.has_value());
 }
 
 void WordRow::setHovered(bool hovered) {

@@ -20,6 +20,7 @@ public:
     explicit IgnoredWordWarning(const QString& reason, QWidget* parent = nullptr);
 
     QString reason() const { return m_reason; }
+    void setReason(const QString& reason);
     bool isReasonPresented() const;
 
     QSize sizeHint() const override;
@@ -48,7 +49,8 @@ public:
     void setWord(const QString& word);
     void setIgnoredReason(const std::optional<QString>& reason);
     InlineEditableText* wordText() const { return m_text; }
-    IgnoredWordWarning* warning() const { return m_warning; }
+    // The warning while the selected model ignores the word, else nothing.
+    IgnoredWordWarning* warning() const { return m_warning->isHidden() ? nullptr : m_warning; }
     RowDeleteButton* deleteButton() const { return m_delete; }
     QAction* removeAction() const { return m_removeAction; }
     void setHovered(bool hovered);
@@ -66,7 +68,7 @@ protected:
 private:
     QString m_word;
     InlineEditableText* m_text;
-    IgnoredWordWarning* m_warning = nullptr;
+    IgnoredWordWarning* m_warning;
     RowDeleteButton* m_delete;
     QAction* m_removeAction;
     QMetaObject::Connection m_focusFollower;
