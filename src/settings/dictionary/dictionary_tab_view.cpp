@@ -101,8 +101,11 @@ DictionaryTabView::DictionaryTabView(SettingsEnvironment& environment, QWidget* 
     showListOrEmptyState();
 }
 
-// Focus moves while the fields are destroyed; the view must no longer follow it by then.
+// Hidden while whole: closing the window this view may be takes the focus from an open row
+// edit, which commits it into the view. Focus moves again while the fields are destroyed; the
+// view must no longer follow it by then.
 DictionaryTabView::~DictionaryTabView() {
+    hide();
     disconnect(m_focusFollower);
 }
 

@@ -138,6 +138,12 @@ SnippetsTabView::SnippetsTabView(SettingsEnvironment& environment, QWidget* pare
     showSnippets();
 }
 
+// Hidden while whole: closing the window this view may be takes the focus from an open row
+// edit, which commits it into the view.
+SnippetsTabView::~SnippetsTabView() {
+    hide();
+}
+
 QList<SnippetRow*> SnippetsTabView::rows() const {
     QList<SnippetRow*> rows;
     if (m_list->isHidden())

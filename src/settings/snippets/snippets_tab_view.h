@@ -25,6 +25,7 @@ class SnippetsTabView : public SettingsTabPage {
 
 public:
     explicit SnippetsTabView(SettingsEnvironment& environment, QWidget* parent = nullptr);
+    ~SnippetsTabView() override;
 
     InlineInputField* triggerField() const { return m_trigger; }
     InlineInputField* replacementField() const { return m_replacement; }

@@ -288,6 +288,22 @@ private Q_SLOTS:
             QVERIFY(edited->warning());
     }
 
+    // The view as a window of its own, closed by its deletion with a row open: the focus leaves
+    // the editor, which commits the draft into the view.
+    void anOpenEditIsStoredWhenTheViewGoes() {
+        SettingsFixture f;
+        store(f, {"Lisbon"});
+        {
+            DictionaryTabView view(f.environment);
+            QVERIFY(showActive(view));
+            InlineEditableText* word = view.rows().first()->wordText();
+            word->beginEditing();
+            QTest::keyClicks(word->editor(), QStringLiteral("Porto"));
+        }
+        QCOMPARE(KeyTermsStore(*f.defaults).store().load().value_or(QStringList{}),
+                 QStringList{"Porto"});
+    }
+
     // Clicking another row's word while one is open commits the first and opens the second.
     void clickOnAnotherRowOpensItAfterTheCommit() {
         SettingsFixture f;

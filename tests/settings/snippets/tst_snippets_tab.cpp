@@ -315,6 +315,21 @@ private Q_SLOTS:
                                                      : 400);
     }
 
+    // The view as a window of its own, closed by its deletion with a row open: the focus leaves
+    // the editor, which commits the draft into the view.
+    void anOpenEditIsStoredWhenTheViewGoes() {
+        SettingsFixture f;
+        snippetStore(*f.defaults).save({snippet("addr", "Lisbon")});
+        {
+            SnippetsTabView view(f.environment);
+            QVERIFY(showActive(view));
+            InlineEditableText* value = view.rows().first()->replacementText();
+            value->beginEditing();
+            QTest::keyClicks(value->editor(), QStringLiteral("Porto"));
+        }
+        QCOMPARE(SnippetListEditor(*f.defaults).snippets(), Snippets{snippet("addr", "Porto")});
+    }
+
     void clickingTheLabelExplainsWithoutToggling() {
         SettingsFixture f;
         SnippetsTabView view(f.environment);
