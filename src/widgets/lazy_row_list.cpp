@@ -50,10 +50,7 @@ LazyRowList::LazyRowList(QAbstractItemModel* model, RowFactory makeRow, RowBinde
                 if (!parent.isValid())
                     rowsAboutToBeRemoved(first, last);
             });
-    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent) {
-        if (!parent.isValid())
-            rowsRemoved();
-    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &LazyRowList::scheduleLayout);
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex& parent, int first, int last) {
                 if (!parent.isValid())
@@ -64,7 +61,7 @@ LazyRowList::LazyRowList(QAbstractItemModel* model, RowFactory makeRow, RowBinde
     connect(model, &QAbstractItemModel::rowsMoved, this, &LazyRowList::scheduleLayout);
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         dropRowsWithoutIndex();
-        verticalScrollBar()->setValue(0);
+        m_scrollAfterChange = 0;
     });
     layoutRows();
 }
@@ -94,7 +91,7 @@ QWidget* LazyRowList::showRow(int row) {
             return shown.widget;
     }
     // A viewport lower than one row: the row is made all the same.
-    QWidget* widget = makeRow(row);
+    QWidget* widget = widgetFor(row);
     m_rows.append({m_model->index(row, 0), widget});
     widget->setGeometry(0, top - scroll->value(), viewport()->width(), m_rowHeight);
     widget->show();
@@ -171,17 +168,17 @@ void LazyRowList::changeEvent(QEvent* event) {
 }
 
 // Rows going from above the top edge scroll the list up by their height, so the rows on screen
-// stay; rows going from across the top edge bring the next row to it.
+// stay; rows going from across the top edge bring the next row to it. The scroll bar follows at
+// the next layout: a filter drops its rows range by range.
 void LazyRowList::rowsAboutToBeRemoved(int first, int last) {
     if (m_rowHeight > 0) {
-        const int value = verticalScrollBar()->value();
-        const int stride = m_rowHeight + rowSpacing;
+        const int value = scrollValue();
+        const int removed = (last - first + 1) * (m_rowHeight + rowSpacing);
         const int top = rowTop(first);
-        const int bottom = top + (last - first + 1) * stride;
-        if (value >= bottom)
-            m_scrollAfterRemoval = value - (last - first + 1) * stride;
+        if (value >= top + removed)
+            m_scrollAfterChange = value - removed;
         else if (value > top)
-            m_scrollAfterRemoval = top - verticalPadding;
+            m_scrollAfterChange = top - verticalPadding;
     }
     for (auto row = m_rows.begin(); row != m_rows.end();) {
         if (row->index.row() >= first && row->index.row() <= last) {
@@ -193,21 +190,12 @@ void LazyRowList::rowsAboutToBeRemoved(int first, int last) {
     }
 }
 
-void LazyRowList::rowsRemoved() {
-    updateScrollRange();
-    if (m_scrollAfterRemoval)
-        verticalScrollBar()->setValue(*m_scrollAfterRemoval);
-    m_scrollAfterRemoval.reset();
-    scheduleLayout();
-}
-
 // Rows coming in at or above the top edge scroll the list down by their height; at the very
 // top they show.
 void LazyRowList::rowsInserted(int first, int last) {
-    updateScrollRange();
-    const int value = verticalScrollBar()->value();
+    const int value = scrollValue();
     if (m_rowHeight > 0 && value > 0 && rowTop(first) <= value)
-        verticalScrollBar()->setValue(value + (last - first + 1) * (m_rowHeight + rowSpacing));
+        m_scrollAfterChange = value + (last - first + 1) * (m_rowHeight + rowSpacing);
     scheduleLayout();
 }
 
@@ -247,11 +235,13 @@ void LazyRowList::scheduleLayout() {
 }
 
 void LazyRowList::layoutRows() {
-    m_layoutPending = false;
     const int count = rowCount();
     if (count > 0 && m_rowHeight == 0)
         measureRowHeight();
     updateScrollRange();
+    if (m_scrollAfterChange)
+        verticalScrollBar()->setValue(*std::exchange(m_scrollAfterChange, std::nullopt));
+    m_layoutPending = false;
     const int value = verticalScrollBar()->value();
     const int stride = m_rowHeight + rowSpacing;
     int first = 0;
@@ -269,17 +259,23 @@ void LazyRowList::layoutRows() {
         } else if (holdsFocus(row->widget)) {
             ++row;
         } else {
-            row->widget->hide();
-            row->widget->deleteLater();
+            m_spare << row->widget;
             row = m_rows.erase(row);
         }
     }
+    // In screen order, so a widget that goes on showing a row mostly keeps its place.
+    std::sort(m_spare.begin(), m_spare.end(),
+              [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
     bool added = false;
     for (int index = first; index <= last; ++index) {
         if (!made[index - first]) {
-            m_rows.append({m_model->index(index, 0), makeRow(index)});
+            m_rows.append({m_model->index(index, 0), widgetFor(index)});
             added = true;
         }
+    }
+    for (QWidget* spare : std::exchange(m_spare, {})) {
+        spare->hide();
+        spare->deleteLater();
     }
     std::sort(m_rows.begin(), m_rows.end(),
               [](const Row& a, const Row& b) { return a.index.row() < b.index.row(); });
@@ -312,6 +308,10 @@ void LazyRowList::updateScrollRange() {
     scroll->setRange(0, std::max(0, content - viewport()->height()));
 }
 
+int LazyRowList::scrollValue() const {
+    return m_scrollAfterChange.value_or(verticalScrollBar()->value());
+}
+
 int LazyRowList::rowTop(int row) const {
     return verticalPadding + row * (m_rowHeight + rowSpacing);
 }
@@ -326,13 +326,25 @@ QWidget* LazyRowList::makeRow(int row) {
     return widget;
 }
 
+// A widget whose row left is bound to the new row instead of a new widget being made: making
+// and showing one costs more than a keystroke in a search may take. One under the pointer is
+// hidden, so the hover leaves it; it shows again with the others.
+QWidget* LazyRowList::widgetFor(int row) {
+    if (m_spare.isEmpty())
+        return makeRow(row);
+    QWidget* widget = m_spare.takeFirst();
+    m_bindRow(widget, m_model->index(row, 0));
+    if (widget->underMouse())
+        widget->hide();
+    return widget;
+}
+
 // The widget of a row that left the model. When it holds the focus, the focus goes to the row
 // now in its place only once the model's change is over: leaving may commit an open edit,
 // which changes the model again.
 void LazyRowList::retire(QWidget* widget, int formerRow) {
     if (!holdsFocus(widget)) {
-        widget->hide();
-        widget->deleteLater();
+        m_spare << widget;
         return;
     }
     widget->move(0, -2 * std::max(1, widget->height()));

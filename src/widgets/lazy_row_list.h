@@ -11,11 +11,11 @@ namespace tavrel {
 
 // A scrolling stack of equally tall row widgets over a model's rows (8 pt apart, 2 pt above the
 // first and below the last). Only the rows on screen have a widget, plus the one holding the
-// focus: a row's widget is made as it scrolls into view, bound again whenever its data changes
-// and dropped once it leaves. A widget follows its row through the model's insertions and
-// removals, so an open edit or the focus stays with it, and a change above the rows on screen
-// scrolls by the same height, so they stay where they were. Tab and Shift+Tab walk the rows in
-// order, bringing each into view; screen readers see the row widgets themselves.
+// focus: a row coming into view takes the widget of a row that left (or a new one), bound to
+// it again, and is bound again whenever its data changes. A widget follows its row through the
+// model's insertions and removals, so an open edit or the focus stays with it, and a change above
+// the rows on screen scrolls by the same height, so they stay where they were. Tab and Shift+Tab
+// walk the rows in order, bringing each into view; screen readers see the row widgets themselves.
 class LazyRowList : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -50,7 +50,6 @@ private:
     };
 
     void rowsAboutToBeRemoved(int first, int last);
-    void rowsRemoved();
     void rowsInserted(int first, int last);
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void dropRowsWithoutIndex();
@@ -58,9 +57,12 @@ private:
     void layoutRows();
     void measureRowHeight();
     void updateScrollRange();
+    // Where the list is scrolled to, or will be at the next layout.
+    int scrollValue() const;
     int rowTop(int row) const;
     int rowCount() const;
     QWidget* makeRow(int row);
+    QWidget* widgetFor(int row);
     void retire(QWidget* widget, int formerRow);
     QWidget* rowHolding(const QWidget* widget) const;
     bool holdsFocus(const QWidget* widget) const;
@@ -74,7 +76,9 @@ private:
     QList<Row> m_rows;
     int m_rowHeight = 0;
     bool m_layoutPending = false;
-    std::optional<int> m_scrollAfterRemoval;
+    std::optional<int> m_scrollAfterChange;
+    // Widgets whose rows left, still shown until the next layout gives them rows or drops them.
+    QList<QWidget*> m_spare;
 };
 
 } // namespace tavrel

@@ -167,6 +167,21 @@ private Q_SLOTS:
         QCOMPARE(w.rows().at(2)->text(), QStringLiteral("row 3"));
     }
 
+    // The widget of a row that goes shows another row elsewhere: the pointer's hover does not
+    // go with it.
+    void theHoverStaysWhereThePointerIs() {
+        ListWindow w(50);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        TextRow* hovered = w.rows().at(0);
+        QTest::mouseMove(hovered, hovered->rect().center());
+        QTRY_VERIFY(hovered->underMouse());
+        const QPoint pointer = hovered->mapTo(w.list->viewport(), hovered->rect().center());
+        w.model.removeRows(0, 1);
+        QVERIFY(w.rows().contains(hovered));
+        QVERIFY(!hovered->geometry().contains(pointer));
+        QVERIFY(!hovered->underMouse());
+    }
+
     // A row scrolled away while it holds the focus keeps its widget, and its state with it.
     void theFocusedRowOutlivesItsScrollingAway() {
         ListWindow w(500);
