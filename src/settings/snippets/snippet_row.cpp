@@ -2,6 +2,7 @@
 
 #include "settings/snippets/snippet_full_match_toggle.h"
 #include "widgets/inline_editable_text.h"
+#include "widgets/row_card.h"
 #include "widgets/row_delete_button.h"
 #include "widgets/row_delete_menu_button.h"
 #include "widgets/semantic_colors.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace tavrel {
 
@@ -123,12 +123,8 @@ void SnippetRow::setHovered(bool hovered) {
 
 void SnippetRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(shape, palette().color(QPalette::Window));
-    painter.setPen(QPen(withOpacity(SemanticColors(palette()).separator, 0.85), 1));
-    painter.drawPath(shape);
+    paintRowCard(painter, rect(), palette().color(QPalette::Window),
+                 withOpacity(SemanticColors(palette()).separator, 0.85));
 }
 
 void SnippetRow::enterEvent(QEnterEvent* event) {
