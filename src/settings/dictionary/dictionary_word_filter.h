@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QHash>
 #include <QLocale>
 #include <QSortFilterProxyModel>
+#include <QStringList>
 
 namespace tavrel {
 
@@ -12,20 +12,25 @@ class DictionaryWordFilter : public QSortFilterProxyModel {
 public:
     explicit DictionaryWordFilter(const QLocale& locale = QLocale(), QObject* parent = nullptr);
 
+    void setSourceModel(QAbstractItemModel* source) override;
     void setQuery(const QString& query);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    void followSource(QAbstractItemModel* source);
+    void foldAllRows(const QAbstractItemModel* source);
+    void foldRows(const QAbstractItemModel* source, int first, int last);
     QString folded(const QString& text) const;
-    const QString& foldedWord(const QString& word) const;
 
     QLocale m_locale;
     QString m_foldedCapitalI;
     QString m_needle;
-    // Each word is folded once: a keystroke in the search compares, it does not fold again.
-    mutable QHash<QString, QString> m_foldedWords;
+    // The source's words folded, row by row: a keystroke in the search compares, it folds nothing
+    // and reads nothing from the source.
+    QStringList m_foldedWords;
+    QList<QMetaObject::Connection> m_sourceConnections;
 };
 
 } // namespace tavrel

@@ -88,6 +88,42 @@ private Q_SLOTS:
         QCOMPARE(shown, kept);
     }
 
+    // The filter folds each word once, as it comes into the source or changes there.
+    void filterFollowsTheSource_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("insertion") << "insert" << QStringList{"Lisboa", "Lisbon"};
+        QTest::newRow("rename into a match") << "rename in" << QStringList{"Lisbon", "Lisieux"};
+        QTest::newRow("rename out of a match") << "rename out" << QStringList{};
+        QTest::newRow("removal before a match") << "remove" << QStringList{"Lisbon"};
+        QTest::newRow("reset") << "reset" << QStringList{"Élisa"};
+    }
+
+    void filterFollowsTheSource() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, kept);
+        QStringListModel words({"Café", "Lisbon", "Porto"});
+        DictionaryWordFilter filter{QLocale(QStringLiteral("en_US"))};
+        filter.setSourceModel(&words);
+        filter.setQuery(QStringLiteral("lis"));
+        if (change == QLatin1String("insert")) {
+            words.insertRows(0, 1);
+            words.setData(words.index(0), QStringLiteral("Lisboa"));
+        } else if (change == QLatin1String("rename in")) {
+            words.setData(words.index(2), QStringLiteral("Lisieux"));
+        } else if (change == QLatin1String("rename out")) {
+            words.setData(words.index(1), QStringLiteral("Braga"));
+        } else if (change == QLatin1String("remove")) {
+            words.removeRows(0, 1);
+        } else {
+            words.setStringList({"Élisa", "Bob"});
+        }
+        QStringList shown;
+        for (int row = 0; row < filter.rowCount(); ++row)
+            shown << filter.index(row, 0).data().toString();
+        QCOMPARE(shown, kept);
+    }
+
     void newestFirstAndFiltered() {
         SettingsFixture f;
         store(f, {"Lisbon", "Marta"});
