@@ -42,10 +42,8 @@ void bindWordRow(QWidget* widget, const QModelIndex& index) {
 
 DictionaryTabView::DictionaryTabView(SettingsEnvironment& environment, QWidget* parent)
     : SettingsTabPage(parent), m_userDefaults(environment.userDefaults),
-      m_store(environment.userDefaults),
-      m_words(KeyTermsStore::normalizedWords(m_store.store().load().value_or(QStringList{}))),
-      m_model(new DictionaryWordsModel(this)), m_filter(new DictionaryWordFilter(QLocale(), this)),
-      m_inputRow(new QWidget(this)),
+      m_store(environment.userDefaults), m_model(new DictionaryWordsModel(this)),
+      m_filter(new DictionaryWordFilter(QLocale(), this)), m_inputRow(new QWidget(this)),
       m_add(new InlineInputField(QStringLiteral("Add a Word"),
                                  {.style = TavrelInputFieldStyle::light}, m_inputRow)),
       m_search(new InlineInputField(
@@ -77,9 +75,9 @@ DictionaryTabView::DictionaryTabView(SettingsEnvironment& environment, QWidget* 
     cards()->addWidget(m_noMatches, 1);
     fillHeight();
 
-    m_model->setProvider(transcriptionProviderFromRawValue(
-        m_userDefaults.stringValue(providerKey, QStringLiteral("scribe_v2"))));
-    m_model->setWords(m_words);
+    followProvider();
+    m_model->setWords(
+        KeyTermsStore::normalizedWords(m_store.store().load().value_or(QStringList{})));
     m_filter->setSourceModel(m_model);
 
     m_widthAnimation->setDuration(searchFocusMilliseconds);
@@ -107,6 +105,10 @@ DictionaryTabView::DictionaryTabView(SettingsEnvironment& environment, QWidget* 
 DictionaryTabView::~DictionaryTabView() {
     hide();
     disconnect(m_focusFollower);
+}
+
+QStringList DictionaryTabView::words() const {
+    return m_model->words();
 }
 
 QList<WordRow*> DictionaryTabView::rows() const {
@@ -147,7 +149,6 @@ void DictionaryTabView::addNewWord() {
 }
 
 void DictionaryTabView::setWords(const QStringList& words) {
-    m_words = words;
     m_model->setWords(words);
     showListOrEmptyState();
 }

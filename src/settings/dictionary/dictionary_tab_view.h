@@ -28,7 +28,7 @@ public:
 
     InlineInputField* addField() const { return m_add; }
     InlineInputField* searchField() const { return m_search; }
-    QStringList words() const { return m_words; }
+    QStringList words() const;
     LazyRowList* list() const { return m_list; }
     // The rows that have a widget (those on screen and the one holding the focus), top to bottom.
     QList<WordRow*> rows() const;
@@ -53,7 +53,6 @@ private:
 
     SettingsStore& m_userDefaults;
     KeyTermsStore m_store;
-    QStringList m_words;
     DictionaryWordsModel* m_model;
     DictionaryWordFilter* m_filter;
     QWidget* m_inputRow;

@@ -2,6 +2,10 @@
 
 namespace tavrel {
 
+QStringList DictionaryWordsModel::words() const {
+    return QStringList(items().crbegin(), items().crend());
+}
+
 void DictionaryWordsModel::setWords(const QStringList& words) {
     replaceAll(QStringList(words.crbegin(), words.crend()));
 }

@@ -16,7 +16,8 @@ public:
 
     using InPlaceListModel::InPlaceListModel;
 
-    // words: in stored order, oldest first.
+    // In stored order, oldest first.
+    QStringList words() const;
     void setWords(const QStringList& words);
     void setProvider(std::optional<TranscriptionProvider> provider);
 
