@@ -235,21 +235,30 @@ void LazyRowList::scheduleLayout() {
 }
 
 void LazyRowList::layoutRows() {
-    const int count = rowCount();
-    if (count > 0 && m_rowHeight == 0)
+    if (rowCount() > 0 && m_rowHeight == 0)
         measureRowHeight();
     updateScrollRange();
     if (m_scrollAfterChange)
         verticalScrollBar()->setValue(*std::exchange(m_scrollAfterChange, std::nullopt));
     m_layoutPending = false;
+    const auto [first, last] = rowsOnScreen();
+    placeRows(giveWidgetsTo(first, last));
+}
+
+// The first and the last row on screen; the last is before the first when none is.
+std::pair<int, int> LazyRowList::rowsOnScreen() const {
+    const int count = rowCount();
+    if (count == 0 || m_rowHeight == 0)
+        return {0, -1};
     const int value = verticalScrollBar()->value();
     const int stride = m_rowHeight + rowSpacing;
-    int first = 0;
-    int last = -1;
-    if (count > 0 && m_rowHeight > 0) {
-        first = std::clamp((value - verticalPadding) / stride, 0, count - 1);
-        last = std::clamp((value + viewport()->height() - verticalPadding) / stride, 0, count - 1);
-    }
+    return {std::clamp((value - verticalPadding) / stride, 0, count - 1),
+            std::clamp((value + viewport()->height() - verticalPadding) / stride, 0, count - 1)};
+}
+
+// Each row from first to last keeps its widget or gets one; the widgets of the other rows go,
+// but the one holding the focus. True when a row got a widget.
+bool LazyRowList::giveWidgetsTo(int first, int last) {
     QVarLengthArray<bool, 64> made(std::max(0, last - first + 1), false);
     for (auto row = m_rows.begin(); row != m_rows.end();) {
         const int index = row->index.row();
@@ -277,13 +286,19 @@ void LazyRowList::layoutRows() {
         spare->hide();
         spare->deleteLater();
     }
+    return added;
+}
+
+// Screen readers list a widget's children in the order they were made or raised: after a row
+// got a widget, all are raised in order.
+void LazyRowList::placeRows(bool raise) {
     std::sort(m_rows.begin(), m_rows.end(),
               [](const Row& a, const Row& b) { return a.index.row() < b.index.row(); });
+    const int value = verticalScrollBar()->value();
     for (const Row& row : std::as_const(m_rows)) {
         row.widget->setGeometry(0, rowTop(row.index.row()) - value, viewport()->width(),
                                 m_rowHeight);
-        // Screen readers list a widget's children in the order they were made or raised.
-        if (added)
+        if (raise)
             row.widget->raise();
         row.widget->show();
     }

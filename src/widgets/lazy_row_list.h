@@ -4,6 +4,7 @@
 #include <QPersistentModelIndex>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QAbstractItemModel;
 
@@ -32,6 +33,15 @@ public:
     QAbstractItemModel* model() const { return m_model; }
     // The rows that have a widget, top to bottom, laid out first when a change is pending.
     QList<QWidget*> rowWidgets();
+    // The same as the factory's type; none while the list is hidden.
+    template <typename Row> QList<Row*> rowWidgetsAs() {
+        QList<Row*> rows;
+        if (isHidden())
+            return rows;
+        for (QWidget* row : rowWidgets())
+            rows << static_cast<Row*>(row);
+        return rows;
+    }
     // The row's widget, made when it has none, after scrolling it into view.
     QWidget* showRow(int row);
     int rowHeight() const { return m_rowHeight; }
@@ -55,6 +65,9 @@ private:
     void dropRowsWithoutIndex();
     void scheduleLayout();
     void layoutRows();
+    std::pair<int, int> rowsOnScreen() const;
+    bool giveWidgetsTo(int first, int last);
+    void placeRows(bool raise);
     void measureRowHeight();
     void updateScrollRange();
     // Where the list is scrolled to, or will be at the next layout.

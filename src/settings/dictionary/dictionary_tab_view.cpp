@@ -112,12 +112,7 @@ QStringList DictionaryTabView::words() const {
 }
 
 QList<WordRow*> DictionaryTabView::rows() const {
-    QList<WordRow*> rows;
-    if (m_list->isHidden())
-        return rows;
-    for (QWidget* row : m_list->rowWidgets())
-        rows << static_cast<WordRow*>(row);
-    return rows;
+    return m_list->rowWidgetsAs<WordRow>();
 }
 
 QWidget* DictionaryTabView::makeRow(QWidget* parent) {

@@ -145,12 +145,7 @@ SnippetsTabView::~SnippetsTabView() {
 }
 
 QList<SnippetRow*> SnippetsTabView::rows() const {
-    QList<SnippetRow*> rows;
-    if (m_list->isHidden())
-        return rows;
-    for (QWidget* row : m_list->rowWidgets())
-        rows << static_cast<SnippetRow*>(row);
-    return rows;
+    return m_list->rowWidgetsAs<SnippetRow>();
 }
 
 QWidget* SnippetsTabView::makeRow(QWidget* parent) {
