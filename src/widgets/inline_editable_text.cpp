@@ -206,7 +206,6 @@ bool InlineEditableText::eventFilter(QObject* watched, QEvent* event) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 commitEdit();
-                updateLimitNote();
                 return true;
             }
             if (key == Qt::Key_Escape) {
