@@ -18,6 +18,45 @@ struct ListEdit {
     bool operator==(const ListEdit&) const = default;
 };
 
+// The runs that turn before[start, +m) into after[start, +n), keeping their longest common
+// subsequence.
+template <typename T>
+QList<ListEdit> commonSubsequenceEdits(const QList<T>& before, const QList<T>& after,
+                                       qsizetype start, qsizetype m, qsizetype n) {
+    const auto same = [&](qsizetype i, qsizetype j) {
+        return i < m && j < n && before[start + i] == after[start + j];
+    };
+    // common[i][j]: the longest common subsequence of the stretches from i and j on.
+    std::vector<quint32> common((m + 1) * (n + 1), 0);
+    const auto at = [&](qsizetype i, qsizetype j) -> quint32& { return common[i * (n + 1) + j]; };
+    for (qsizetype i = m - 1; i >= 0; --i) {
+        for (qsizetype j = n - 1; j >= 0; --j)
+            at(i, j) = same(i, j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+    }
+    QList<ListEdit> edits;
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < m || j < n) {
+        if (same(i, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        ListEdit edit{start + i, 0, start + j, 0};
+        while ((i < m || j < n) && !same(i, j)) {
+            if (j >= n || (i < m && at(i + 1, j) >= at(i, j + 1))) {
+                ++i;
+                ++edit.beforeCount;
+            } else {
+                ++j;
+                ++edit.afterCount;
+            }
+        }
+        edits << edit;
+    }
+    return edits;
+}
+
 // The runs that turn before into after, in order, keeping the longest common subsequence of
 // the stretch between the common start and end. A stretch too long to compare (more than
 // maximumCells pairs) is one run.
@@ -37,37 +76,7 @@ QList<ListEdit> listEdits(const QList<T>& before, const QList<T>& after,
         return {};
     if (m == 0 || n == 0 || m * n > maximumCells)
         return {{prefix, m, prefix, n}};
-    // common[i][j]: the longest common subsequence of the stretches from i and j on.
-    std::vector<quint32> common((m + 1) * (n + 1), 0);
-    const auto at = [&](qsizetype i, qsizetype j) -> quint32& { return common[i * (n + 1) + j]; };
-    for (qsizetype i = m - 1; i >= 0; --i) {
-        for (qsizetype j = n - 1; j >= 0; --j)
-            at(i, j) = before[prefix + i] == after[prefix + j]
-                           ? at(i + 1, j + 1) + 1
-                           : std::max(at(i + 1, j), at(i, j + 1));
-    }
-    QList<ListEdit> edits;
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < m || j < n) {
-        if (i < m && j < n && before[prefix + i] == after[prefix + j]) {
-            ++i;
-            ++j;
-            continue;
-        }
-        ListEdit edit{prefix + i, 0, prefix + j, 0};
-        while ((i < m || j < n) && !(i < m && j < n && before[prefix + i] == after[prefix + j])) {
-            if (j >= n || (i < m && at(i + 1, j) >= at(i, j + 1))) {
-                ++i;
-                ++edit.beforeCount;
-            } else {
-                ++j;
-                ++edit.afterCount;
-            }
-        }
-        edits << edit;
-    }
-    return edits;
+    return commonSubsequenceEdits(before, after, prefix, m, n);
 }
 
 // A flat list model that takes each new list as the fewest changes in place: an item replaced
