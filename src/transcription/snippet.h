@@ -11,6 +11,11 @@ namespace tavrel {
 // A text replacement: a dictated trigger ("key") becomes its replacement ("value"); a
 // full-match snippet applies only when the whole transcript is the trigger.
 struct Snippet {
+    // The longest trigger and replacement the Snippets tab stores, in user-perceived characters:
+    // a trigger is a phrase said in one breath, a replacement at most a long paragraph.
+    static constexpr qsizetype maximumKeyLength = 100;
+    static constexpr qsizetype maximumValueLength = 2000;
+
     QString key;
     QString value;
     bool fullMatch = false;

@@ -1,5 +1,7 @@
 #include "widgets/inline_editable_text.h"
 
+#include "core/unicode_text.h"
+#include "widgets/field_note.h"
 #include "widgets/semantic_colors.h"
 #include "widgets/widget_accessibility.h"
 
@@ -68,6 +70,17 @@ void InlineEditableText::setText(const QString& text) {
     update();
 }
 
+void InlineEditableText::setLimit(qsizetype maximum, const QString& note) {
+    if (m_maximumLength == 0)
+        connect(m_editor, &QLineEdit::textEdited, this, &InlineEditableText::updateLimitNote);
+    m_maximumLength = maximum;
+    m_limitText = note;
+}
+
+FieldNote* InlineEditableText::limitNote() const {
+    return m_limitNote && m_limitNote->isVisible() ? m_limitNote : nullptr;
+}
+
 void InlineEditableText::beginEditing() {
     if (m_isEditing)
         return;
@@ -85,7 +98,7 @@ void InlineEditableText::beginEditing() {
 }
 
 void InlineEditableText::commitEdit() {
-    if (!m_isEditing)
+    if (!m_isEditing || isOverLimit())
         return;
     const QString trimmed = m_editor->text().trimmed();
     leaveEditor(m_editor->hasFocus());
@@ -103,6 +116,7 @@ void InlineEditableText::cancelEdit() {
 // The editor is hidden only after isEditing is false, so its focus loss finds nothing to do.
 void InlineEditableText::leaveEditor(bool keepFocus) {
     m_isEditing = false;
+    updateLimitNote();
     setToolTip(m_helpText);
     setCursor(Qt::IBeamCursor);
     if (keepFocus)
@@ -184,6 +198,9 @@ bool InlineEditableText::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor) {
         if (event->type() == QEvent::FocusOut) {
             commitEdit();
+            updateLimitNote();
+        } else if (event->type() == QEvent::FocusIn) {
+            updateLimitNote();
         } else if (event->type() == QEvent::KeyPress) {
             // Consumed here: an ignored Return would reach this label and reopen the editor.
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -203,6 +220,27 @@ bool InlineEditableText::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool InlineEditableText::isOverLimit() const {
+    return m_maximumLength > 0 && characterCount(m_editor->text().trimmed()) > m_maximumLength;
+}
+
+void InlineEditableText::updateLimitNote() {
+    const bool shown = m_isEditing && m_editor->hasFocus() && isOverLimit();
+    if (!m_limitNote && !shown)
+        return;
+    m_editor->setAccessibleDescription(shown ? m_limitText : QString());
+    if (!m_limitNote) {
+        // A window of its own, so the row around the editor keeps its height.
+        m_limitNote = new FieldNote(m_limitText, this);
+        m_limitNote->setWindowFlags(Qt::ToolTip);
+    }
+    if (shown) {
+        m_limitNote->adjustSize();
+        m_limitNote->move(m_editor->mapToGlobal(QPoint(0, m_editor->height() + 2)));
+    }
+    m_limitNote->setVisible(shown);
 }
 
 void InlineEditableText::setHovered(bool hovered) {

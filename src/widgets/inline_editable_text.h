@@ -7,6 +7,8 @@ class QVariantAnimation;
 
 namespace tavrel {
 
+class FieldNote;
+
 // A one-line label that becomes an editor when clicked (or on Return/Space with the focus).
 // Return or focus loss commits the trimmed draft once, unless it is blank or unchanged; Escape
 // discards it. The caller stores the committed value and passes it back with setText.
@@ -22,6 +24,11 @@ public:
     bool isEditing() const { return m_isEditing; }
     bool isHovered() const { return m_isHovered; }
     QLineEdit* editor() const { return m_editor; }
+    // A trimmed draft longer than maximum user-perceived characters is not committed: the
+    // editor stays open with it, and the note shows below the editor while it has the focus.
+    void setLimit(qsizetype maximum, const QString& note);
+    // The note while it shows, else nothing.
+    FieldNote* limitNote() const;
 
     void beginEditing();
     void commitEdit();
@@ -45,6 +52,8 @@ protected:
 private:
     void setHovered(bool hovered);
     void leaveEditor(bool keepFocus);
+    bool isOverLimit() const;
+    void updateLimitNote();
 
     QString m_text;
     QString m_helpText;
@@ -53,6 +62,9 @@ private:
     qreal m_hoverOpacity = 0;
     QLineEdit* m_editor;
     QVariantAnimation* m_hoverAnimation;
+    qsizetype m_maximumLength = 0;
+    QString m_limitText;
+    FieldNote* m_limitNote = nullptr;
 };
 
 } // namespace tavrel

@@ -1,9 +1,11 @@
 #include "settings/content_view.h"
+#include "settings/dictionary/dictionary_tab_view.h"
 #include "settings/dictionary/word_row.h"
 #include "settings/onboarding/onboarding_completion_view.h"
 #include "settings/onboarding/onboarding_view.h"
 #include "settings/snippets/full_sentence_match_label.h"
 #include "settings/snippets/snippet_row.h"
+#include "settings/snippets/snippets_tab_view.h"
 #include "settings/tabs_view.h"
 #include "settings_fixture.h"
 #include "support/screenshots.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
@@ -130,6 +133,47 @@ private Q_SLOTS:
         if (auto* row = dictionary.findChildren<WordRow*>().value(1))
             row->setHovered(true);
         saveScreenshot(dictionary, QStringLiteral("dictionary") + suffix);
+
+        dictionaryStates(s, suffix);
+        snippetStates(s, suffix);
+    }
+
+private:
+    // A search that finds nothing, a word over the limit, an open edit.
+    void dictionaryStates(SettingsFixture& s, const QString& suffix) {
+        ContentView window(s.environment, Tabs::dictionary);
+        window.resize(760, 580);
+        window.show();
+        auto* tab = window.findChild<DictionaryTabView*>();
+        QVERIFY(tab);
+        QLineEdit* search = tab->searchField()->lineEdit();
+        QTest::keyClicks(search, QStringLiteral("zz"));
+        saveScreenshot(window, QStringLiteral("dictionary-no-matches") + suffix);
+        search->selectAll();
+        QTest::keyClicks(search,
+                         QStringLiteral("Supercalifragilisticexpialidocious and a lot more words"));
+        saveScreenshot(window, QStringLiteral("dictionary-limit") + suffix);
+        search->selectAll();
+        QTest::keyClick(search, Qt::Key_Backspace);
+        tab->rows().at(1)->wordText()->beginEditing();
+        QTest::keyClicks(tab->rows().at(1)->wordText()->editor(), QStringLiteral("Martina"));
+        saveScreenshot(window, QStringLiteral("dictionary-editing") + suffix);
+    }
+
+    // A trigger over the limit, an open edit of a replacement.
+    void snippetStates(SettingsFixture& s, const QString& suffix) {
+        ContentView window(s.environment, Tabs::snippets);
+        window.resize(760, 580);
+        window.show();
+        auto* tab = window.findChild<SnippetsTabView*>();
+        QVERIFY(tab);
+        QTest::keyClicks(tab->triggerField()->lineEdit(), QString(101, QLatin1Char('w')));
+        QTest::keyClicks(tab->replacementField()->lineEdit(), QStringLiteral("a long trigger"));
+        saveScreenshot(window, QStringLiteral("snippets-limit") + suffix);
+        tab->rows().at(1)->replacementText()->beginEditing();
+        QTest::keyClicks(tab->rows().at(1)->replacementText()->editor(),
+                         QStringLiteral("be right back, promise"));
+        saveScreenshot(window, QStringLiteral("snippets-editing") + suffix);
     }
 };
 

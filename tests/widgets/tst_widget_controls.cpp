@@ -1,3 +1,4 @@
+#include "widgets/field_note.h"
 #include "widgets/inline_editable_text.h"
 #include "widgets/inline_input_field.h"
 #include "widgets/row_delete_button.h"
@@ -84,6 +85,36 @@ private Q_SLOTS:
         QCOMPARE(committed, commits);
         // The control never changes its own text: the caller passes the stored value back.
         QCOMPARE(w.text->text(), QStringLiteral("Tavrel"));
+    }
+
+    // A draft over the limit is never committed nor lost: Return and leaving keep the editor open
+    // with it, the note shows while the editor has the focus; back within the limit, it commits.
+    void aDraftOverTheLimitStaysOpenWithItsNote() {
+        EditorWindow w;
+        w.text->setLimit(5, QStringLiteral("Up to 5."));
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QSignalSpy spy(w.text, &InlineEditableText::committed);
+        QTest::mouseClick(w.text, Qt::LeftButton);
+        QTRY_VERIFY(w.text->editor()->hasFocus());
+        QTest::keyClicks(w.text->editor(), QStringLiteral("abcdef"));
+        QVERIFY(w.text->limitNote());
+        QCOMPARE(w.text->limitNote()->text(), QStringLiteral("Up to 5."));
+        QTest::keyClick(w.text->editor(), Qt::Key_Return);
+        QVERIFY(w.text->isEditing());
+        w.other->setFocus();
+        QTRY_VERIFY(w.other->hasFocus());
+        QVERIFY(w.text->isEditing());
+        QVERIFY(!w.text->limitNote());
+        QCOMPARE(w.text->editor()->text(), QStringLiteral("abcdef"));
+        QCOMPARE(spy.count(), 0);
+
+        w.text->editor()->setFocus();
+        QTest::keyClick(w.text->editor(), Qt::Key_Backspace);
+        QVERIFY(!w.text->limitNote());
+        QTest::keyClick(w.text->editor(), Qt::Key_Return);
+        QVERIFY(!w.text->isEditing());
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.first().first().toString(), QStringLiteral("abcde"));
     }
 
     void aScreenReaderOpensTheEditorWithPress() {

@@ -3,17 +3,17 @@
 #include "core/settings_store.h"
 #include "core/unicode_text.h"
 #include "settings/dictionary/dictionary_word_filter.h"
+#include "settings/dictionary/dictionary_words_model.h"
 #include "settings/dictionary/word_row.h"
 #include "settings/settings_environment.h"
 #include "transcription/transcription_provider.h"
 #include "widgets/empty_state_view.h"
+#include "widgets/field_note.h"
 #include "widgets/inline_input_field.h"
+#include "widgets/lazy_row_list.h"
 
 #include <QApplication>
 #include <QEasingCurve>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -27,37 +27,58 @@ constexpr int searchFocusMilliseconds = 180;
 
 const QString providerKey = QStringLiteral("transcription.provider");
 
-std::optional<QString> ignoredReasonFor(const QString& word, const SettingsStore& userDefaults) {
-    const auto provider = transcriptionProviderFromRawValue(
-        userDefaults.stringValue(providerKey, QStringLiteral("scribe_v2")));
-    if (!provider)
-        return std::nullopt;
-    return ignoredReason(*provider, word);
+bool isTooLong(const QString& word) {
+    return characterCount(word) > KeyTermsStore::maximumWordLength;
+}
+
+void bindWordRow(QWidget* widget, const QModelIndex& index) {
+    auto* row = static_cast<WordRow*>(widget);
+    row->setWord(index.data().toString());
+    const QVariant reason = index.data(DictionaryWordsModel::ignoredReasonRole);
+    row->setIgnoredReason(reason.isValid() ? std::optional(reason.toString()) : std::nullopt);
 }
 
 } // namespace
 
 DictionaryTabView::DictionaryTabView(SettingsEnvironment& environment, QWidget* parent)
     : SettingsTabPage(parent), m_userDefaults(environment.userDefaults),
-      m_store(environment.userDefaults),
-      m_words(KeyTermsStore::normalizedWords(m_store.store().load().value_or(QStringList{}))),
-      m_inputRow(new QWidget(this)),
+      m_store(environment.userDefaults), m_model(new DictionaryWordsModel(this)),
+      m_filter(new DictionaryWordFilter(QLocale(), this)), m_inputRow(new QWidget(this)),
       m_add(new InlineInputField(QStringLiteral("Add a Word"),
                                  {.style = TavrelInputFieldStyle::light}, m_inputRow)),
       m_search(new InlineInputField(
           QStringLiteral("Search"),
           {.systemImage = QStringLiteral("magnifyingglass"), .style = TavrelInputFieldStyle::light},
           m_inputRow)),
-      m_widthAnimation(new QVariantAnimation(this)), m_listArea(new QVBoxLayout) {
+      m_limitNote(new FieldNote(wordLimitText(), this)),
+      m_widthAnimation(new QVariantAnimation(this)),
+      m_list(new LazyRowList(
+          m_filter, [this](QWidget* parent) { return makeRow(parent); }, bindWordRow, this)),
+      m_noWords(new EmptyStateView(
+          QStringLiteral("No words yet"), QStringLiteral("text.book.closed"),
+          QStringLiteral("Add names, tools, or jargon you want to transcribe accurately."), this)),
+      m_noMatches(new EmptyStateView(QStringLiteral("No matches"),
+                                     QStringLiteral("magnifyingglass"),
+                                     QStringLiteral("Try another search term."), this)) {
     setObjectName(QStringLiteral("dictionaryTab"));
     m_add->setObjectName(QStringLiteral("addWordField"));
     m_search->setObjectName(QStringLiteral("searchWordField"));
+    m_list->setObjectName(QStringLiteral("wordList"));
+    m_list->setAccessibleName(QStringLiteral("Words"));
     m_inputRow->setFixedHeight(inputRowHeight);
     m_inputRow->installEventFilter(this);
     cards()->setSpacing(10);
     cards()->addWidget(m_inputRow);
-    cards()->addLayout(m_listArea, 1);
+    cards()->addWidget(m_limitNote);
+    cards()->addWidget(m_list, 1);
+    cards()->addWidget(m_noWords, 1);
+    cards()->addWidget(m_noMatches, 1);
     fillHeight();
+
+    followProvider();
+    m_model->setWords(
+        KeyTermsStore::normalizedWords(m_store.store().load().value_or(QStringList{})));
+    m_filter->setSourceModel(m_model);
 
     m_widthAnimation->setDuration(searchFocusMilliseconds);
     m_widthAnimation->setEasingCurve(QEasingCurve::InOutQuad);
@@ -73,85 +94,71 @@ DictionaryTabView::DictionaryTabView(SettingsEnvironment& environment, QWidget* 
         connect(qApp, &QApplication::focusChanged, this, &DictionaryTabView::followSearchFocus);
     connect(&m_userDefaults, &SettingsStore::valueChanged, this, [this](const QString& key) {
         if (key == providerKey)
-            showWords();
+            followProvider();
     });
-    showWords();
+    showListOrEmptyState();
 }
 
-// Focus moves while the fields are destroyed; the view must no longer follow it by then.
+// Hidden while whole: closing the window this view may be takes the focus from an open row
+// edit, which commits it into the view. Focus moves again while the fields are destroyed; the
+// view must no longer follow it by then.
 DictionaryTabView::~DictionaryTabView() {
+    hide();
     disconnect(m_focusFollower);
 }
 
+QStringList DictionaryTabView::words() const {
+    return m_model->words();
+}
+
 QList<WordRow*> DictionaryTabView::rows() const {
-    return m_list ? m_list->findChildren<WordRow*>() : QList<WordRow*>{};
+    return m_list->rowWidgetsAs<WordRow>();
+}
+
+QWidget* DictionaryTabView::makeRow(QWidget* parent) {
+    auto* row = new WordRow(parent);
+    connect(row, &WordRow::rename, this, [this](const QString& old, const QString& renamed) {
+        if (const auto words = m_store.renameWord(old, renamed))
+            setWords(*words);
+    });
+    connect(row, &WordRow::remove, this,
+            [this](const QString& word) { setWords(m_store.removeWord(word)); });
+    return row;
 }
 
 void DictionaryTabView::setNewWord(const QString& text) {
     m_add->setText(text);
     m_search->setText(text);
-    showWords();
+    m_limitNote->setVisible(isTooLong(trimmedWhitespaceAndNewlines(text)));
+    m_filter->setQuery(text);
+    showListOrEmptyState();
 }
 
+// A word over the limit stays in the field, with the line that says why.
 void DictionaryTabView::addNewWord() {
     const QString word = trimmedWhitespaceAndNewlines(m_add->text());
-    if (word.isEmpty())
+    if (word.isEmpty() || isTooLong(word))
         return;
-    m_words = m_store.addWord(word);
+    setWords(m_store.addWord(word));
     setNewWord(QString());
 }
 
 void DictionaryTabView::setWords(const QStringList& words) {
-    m_words = words;
-    showWords();
+    m_model->setWords(words);
+    showListOrEmptyState();
 }
 
-void DictionaryTabView::showWords() {
-    if (m_list) {
-        m_list->hide();
-        m_list->deleteLater();
-    }
-    const QStringList shown = filteredWords(m_words, m_add->text());
-    if (m_words.isEmpty() || shown.isEmpty()) {
-        m_list = m_words.isEmpty()
-                     ? new EmptyStateView(QStringLiteral("No words yet"),
-                                          QStringLiteral("text.book.closed"),
-                                          QStringLiteral("Add names, tools, or jargon you want "
-                                                         "to transcribe accurately."),
-                                          this)
-                     : new EmptyStateView(QStringLiteral("No matches"),
-                                          QStringLiteral("magnifyingglass"),
-                                          QStringLiteral("Try another search term."), this);
-        m_listArea->addWidget(m_list);
-        return;
-    }
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("wordList"));
-    scroll->setAccessibleName(QStringLiteral("Words"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget(scroll);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(0, 2, 0, 2);
-    stack->setSpacing(8);
-    for (auto word = shown.crbegin(); word != shown.crend(); ++word) {
-        auto* row = new WordRow(*word, ignoredReasonFor(*word, m_userDefaults), content);
-        connect(row, &WordRow::rename, this, [this](const QString& old, const QString& renamed) {
-            if (const auto words = m_store.renameWord(old, renamed))
-                setWords(*words);
-            else
-                showWords();
-        });
-        connect(row, &WordRow::remove, this,
-                [this](const QString& word) { setWords(m_store.removeWord(word)); });
-        stack->addWidget(row);
-    }
-    stack->addStretch();
-    scroll->setWidget(content);
-    m_list = scroll;
-    m_listArea->addWidget(m_list);
+void DictionaryTabView::showListOrEmptyState() {
+    const bool noWords = m_model->rowCount() == 0;
+    const bool noMatches = !noWords && m_filter->rowCount() == 0;
+    m_noWords->setVisible(noWords);
+    m_noMatches->setVisible(noMatches);
+    m_list->setVisible(!noWords && !noMatches);
+}
+
+void DictionaryTabView::followProvider() {
+    m_model->setProvider(transcriptionProviderFromRawValue(
+        m_userDefaults.stringValue(providerKey, QStringLiteral("scribe_v2"))));
 }
 
 bool DictionaryTabView::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,8 @@
 #include "settings/dictionary/word_row.h"
 
+#include "transcription/key_terms_store.h"
 #include "widgets/inline_editable_text.h"
+#include "widgets/row_card.h"
 #include "widgets/row_delete_button.h"
 #include "widgets/row_delete_menu_button.h"
 #include "widgets/semantic_colors.h"
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace tavrel {
 
@@ -24,6 +25,10 @@ constexpr int reasonPadding = 12;
 
 } // namespace
 
+QString wordLimitText() {
+    return QStringLiteral("Words are up to %1 characters.").arg(KeyTermsStore::maximumWordLength);
+}
+
 IgnoredWordWarning::IgnoredWordWarning(const QString& reason, QWidget* parent)
     : QAbstractButton(parent), m_reason(reason) {
     setObjectName(QStringLiteral("ignoredWordWarning"));
@@ -32,6 +37,16 @@ IgnoredWordWarning::IgnoredWordWarning(const QString& reason, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, &IgnoredWordWarning::presentReason);
+}
+
+void IgnoredWordWarning::setReason(const QString& reason) {
+    m_reason = reason;
+    setToolTip(reason);
+    setAccessibleName(reason);
+    if (m_popover) {
+        m_popover->deleteLater();
+        m_popover = nullptr;
+    }
 }
 
 bool IgnoredWordWarning::isReasonPresented() const {
@@ -76,24 +91,24 @@ void IgnoredWordWarning::presentReason() {
     m_popover->show();
 }
 
-WordRow::WordRow(const QString& word, const std::optional<QString>& ignoredReason, QWidget* parent)
-    : QFrame(parent), m_word(word),
-      m_text(new InlineEditableText(word, textStyleFont(TextStyle::body, font()),
+WordRow::WordRow(QWidget* parent)
+    : QFrame(parent),
+      m_text(new InlineEditableText(QString(), textStyleFont(TextStyle::body, font()),
                                     QStringLiteral("Click to edit"), this)),
-      m_delete(new RowDeleteButton(QStringLiteral("Remove ") + word, false, this)),
+      m_warning(new IgnoredWordWarning(QString(), this)),
+      m_delete(new RowDeleteButton(QString(), false, this)),
       m_removeAction(new RowDeleteMenuButton(QStringLiteral("Remove"), this)) {
     setObjectName(QStringLiteral("wordRow"));
-    setAccessibleName(word);
     m_text->setObjectName(QStringLiteral("wordText"));
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_text->setLimit(KeyTermsStore::maximumWordLength, wordLimitText());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(10);
     row->addWidget(m_text, 1);
-    if (ignoredReason) {
-        m_warning = new IgnoredWordWarning(*ignoredReason, this);
-        row->addWidget(m_warning);
-    }
+    // Made with the row, in its Tab order, and shown only while the model ignores the word.
+    m_warning->hide();
+    row->addWidget(m_warning);
     row->addWidget(m_delete);
     connect(m_text, &InlineEditableText::committed, this,
             [this](const QString& newWord) { Q_EMIT rename(m_word, newWord); });
@@ -111,18 +126,29 @@ WordRow::~WordRow() {
     disconnect(m_focusFollower);
 }
 
+void WordRow::setWord(const QString& word) {
+    m_word = word;
+    setAccessibleName(word);
+    m_text->setText(word);
+    const QString removeWord = QStringLiteral("Remove ") + word;
+    m_delete->setToolTip(removeWord);
+    m_delete->setAccessibleName(removeWord);
+}
+
+void WordRow::setIgnoredReason(const std::optional<QString>& reason) {
+    if (reason && *reason != m_warning->reason())
+        m_warning->setReason(*reason);
+    m_warning->setVisible(reason.has_value());
+}
+
 void WordRow::setHovered(bool hovered) {
     m_delete->setShown(hovered);
 }
 
 void WordRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(shape, palette().color(QPalette::Window));
-    painter.setPen(QPen(withOpacity(SemanticColors(palette()).separator, 0.35), 1));
-    painter.drawPath(shape);
+    paintRowCard(painter, rect(), palette().color(QPalette::Window),
+                 withOpacity(SemanticColors(palette()).separator, 0.35));
 }
 
 void WordRow::enterEvent(QEnterEvent* event) {

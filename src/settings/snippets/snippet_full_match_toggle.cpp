@@ -36,6 +36,13 @@ SnippetFullMatchToggle::SnippetFullMatchToggle(bool isFullMatch, QWidget* parent
     refresh();
 }
 
+void SnippetFullMatchToggle::setFullMatch(bool isFullMatch) {
+    if (m_isFullMatch == isFullMatch)
+        return;
+    m_isFullMatch = isFullMatch;
+    refresh();
+}
+
 void SnippetFullMatchToggle::setRowHovered(bool hovered) {
     if (m_isVisible == hovered)
         return;
@@ -89,14 +96,18 @@ void SnippetFullMatchToggle::paintEvent(QPaintEvent*) {
 }
 
 QAction* makeSnippetFullMatchMenuButton(bool isFullMatch, QObject* parent) {
+    auto* action = new QAction(parent);
+    action->setObjectName(QStringLiteral("snippetFullMatchMenuButton"));
+    setSnippetFullMatchMenuButton(action, isFullMatch);
+    return action;
+}
+
+void setSnippetFullMatchMenuButton(QAction* action, bool isFullMatch) {
     const QString symbol =
         isFullMatch ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
-    auto* action = new QAction(
-        QIcon(Symbols::pixmap(symbol, QPalette().color(QPalette::WindowText), 32)),
-        isFullMatch ? QStringLiteral("Disable Full Match") : QStringLiteral("Enable Full Match"),
-        parent);
-    action->setObjectName(QStringLiteral("snippetFullMatchMenuButton"));
-    return action;
+    action->setIcon(QIcon(Symbols::pixmap(symbol, QPalette().color(QPalette::WindowText), 32)));
+    action->setText(isFullMatch ? QStringLiteral("Disable Full Match")
+                                : QStringLiteral("Enable Full Match"));
 }
 
 } // namespace tavrel

@@ -15,6 +15,7 @@ public:
     SnippetFullMatchToggle(bool isFullMatch, QWidget* parent = nullptr);
 
     bool isFullMatch() const { return m_isFullMatch; }
+    void setFullMatch(bool isFullMatch);
     bool isShown() const { return m_isVisible || m_isFullMatch; }
     void setRowHovered(bool hovered);
 
@@ -35,5 +36,7 @@ private:
 
 // The row's context-menu item: "Enable Full Match" or "Disable Full Match".
 QAction* makeSnippetFullMatchMenuButton(bool isFullMatch, QObject* parent);
+// Shows the item for a snippet whose flag changed.
+void setSnippetFullMatchMenuButton(QAction* action, bool isFullMatch);
 
 } // namespace tavrel

@@ -1,5 +1,7 @@
 #include "settings/snippets/snippet_list_editor.h"
 
+#include "core/unicode_text.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -26,8 +28,17 @@ QList<Snippet> SnippetListEditor::deduplicateSnippets(const QList<Snippet>& snip
     return kept;
 }
 
+bool SnippetListEditor::isKeyTooLong(const QString& key) {
+    return characterCount(collapseWhitespace(key)) > Snippet::maximumKeyLength;
+}
+
+bool SnippetListEditor::isValueTooLong(const QString& value) {
+    return characterCount(collapseWhitespace(value)) > Snippet::maximumValueLength;
+}
+
 bool SnippetListEditor::canAddSnippet(const QString& key, const QString& value) {
-    return !collapseWhitespace(key).isEmpty() && !collapseWhitespace(value).isEmpty();
+    return !collapseWhitespace(key).isEmpty() && !collapseWhitespace(value).isEmpty() &&
+           !isKeyTooLong(key) && !isValueTooLong(value);
 }
 
 QList<Snippet> SnippetListEditor::snippets() const {
@@ -35,10 +46,10 @@ QList<Snippet> SnippetListEditor::snippets() const {
 }
 
 bool SnippetListEditor::addSnippet(const QString& key, const QString& value, bool fullMatch) const {
+    if (!canAddSnippet(key, value))
+        return false;
     const QString newKey = collapseWhitespace(key);
     const QString newValue = collapseWhitespace(value);
-    if (newKey.isEmpty() || newValue.isEmpty())
-        return false;
     QList<Snippet> list = snippets();
     const bool stored = std::any_of(list.cbegin(), list.cend(), [&](const Snippet& snippet) {
         return snippet.key.compare(newKey, Qt::CaseInsensitive) == 0 &&
@@ -53,11 +64,13 @@ bool SnippetListEditor::addSnippet(const QString& key, const QString& value, boo
 }
 
 void SnippetListEditor::editKey(const Snippet& snippet, const QString& newKey) const {
-    edit(snippet, newKey, &Snippet::key);
+    if (!isKeyTooLong(newKey))
+        edit(snippet, newKey, &Snippet::key);
 }
 
 void SnippetListEditor::editValue(const Snippet& snippet, const QString& newValue) const {
-    edit(snippet, newValue, &Snippet::value);
+    if (!isValueTooLong(newValue))
+        edit(snippet, newValue, &Snippet::value);
 }
 
 void SnippetListEditor::edit(const Snippet& snippet, const QString& text,

@@ -2,6 +2,7 @@
 
 #include "settings/snippets/snippet_full_match_toggle.h"
 #include "widgets/inline_editable_text.h"
+#include "widgets/row_card.h"
 #include "widgets/row_delete_button.h"
 #include "widgets/row_delete_menu_button.h"
 #include "widgets/semantic_colors.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace tavrel {
 
@@ -30,21 +30,31 @@ QFont serifBody(const QFont& font) {
 
 } // namespace
 
-SnippetRow::SnippetRow(const Snippet& snippet, QWidget* parent)
-    : QFrame(parent), m_snippet(snippet),
-      m_trigger(new InlineEditableText(snippet.key, serifBody(font()),
+QString triggerLimitText() {
+    return QStringLiteral("Triggers are up to %1 characters.").arg(Snippet::maximumKeyLength);
+}
+
+QString replacementLimitText() {
+    return QStringLiteral("Replacements are up to %1 characters.").arg(Snippet::maximumValueLength);
+}
+
+SnippetRow::SnippetRow(QWidget* parent)
+    : QFrame(parent),
+      m_trigger(new InlineEditableText(QString(), serifBody(font()),
                                        QStringLiteral("Click to edit the trigger"), this)),
-      m_replacement(new InlineEditableText(snippet.value, serifBody(font()),
+      m_replacement(new InlineEditableText(QString(), serifBody(font()),
                                            QStringLiteral("Click to edit the replacement"), this)),
-      m_fullMatch(new SnippetFullMatchToggle(snippet.fullMatch, this)),
-      m_delete(new RowDeleteButton(QStringLiteral("Remove snippet"), false, this)) {
+      m_fullMatch(new SnippetFullMatchToggle(false, this)),
+      m_delete(new RowDeleteButton(QStringLiteral("Remove snippet"), false, this)),
+      m_fullMatchAction(makeSnippetFullMatchMenuButton(false, this)) {
     setObjectName(QStringLiteral("snippetRow"));
-    setAccessibleName(snippet.key + QStringLiteral(" → ") + snippet.value);
     m_trigger->setObjectName(QStringLiteral("snippetTrigger"));
     m_trigger->setMaximumWidth(maximumTriggerWidth);
     m_trigger->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_replacement->setObjectName(QStringLiteral("snippetReplacement"));
     m_replacement->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_trigger->setLimit(Snippet::maximumKeyLength, triggerLimitText());
+    m_replacement->setLimit(Snippet::maximumValueLength, replacementLimitText());
     auto* arrow = new QLabel(QStringLiteral("→"), this);
     arrow->setFont(serifBody(font()));
     QPalette secondary = arrow->palette();
@@ -71,14 +81,13 @@ SnippetRow::SnippetRow(const Snippet& snippet, QWidget* parent)
             [this](bool fullMatch) { Q_EMIT toggleFullMatch(m_snippet, fullMatch); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { Q_EMIT remove(m_snippet); });
 
-    QAction* fullMatch = makeSnippetFullMatchMenuButton(snippet.fullMatch, this);
-    connect(fullMatch, &QAction::triggered, this,
+    connect(m_fullMatchAction, &QAction::triggered, this,
             [this] { Q_EMIT toggleFullMatch(m_snippet, !m_snippet.fullMatch); });
     auto* divider = new QAction(this);
     divider->setSeparator(true);
     auto* removeAction = new RowDeleteMenuButton(QStringLiteral("Remove snippet"), this);
     connect(removeAction, &QAction::triggered, this, [this] { Q_EMIT remove(m_snippet); });
-    m_menuActions = {fullMatch, divider, removeAction};
+    m_menuActions = {m_fullMatchAction, divider, removeAction};
     // The keyboard's way to the row's hidden controls: they show while focus is inside the row.
     m_focusFollower =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -89,6 +98,15 @@ SnippetRow::SnippetRow(const Snippet& snippet, QWidget* parent)
 // Focus moves while the children are destroyed; the row must no longer follow it by then.
 SnippetRow::~SnippetRow() {
     disconnect(m_focusFollower);
+}
+
+void SnippetRow::setSnippet(const Snippet& snippet) {
+    m_snippet = snippet;
+    setAccessibleName(snippet.key + QStringLiteral(" → ") + snippet.value);
+    m_trigger->setText(snippet.key);
+    m_replacement->setText(snippet.value);
+    m_fullMatch->setFullMatch(snippet.fullMatch);
+    setSnippetFullMatchMenuButton(m_fullMatchAction, snippet.fullMatch);
 }
 
 QList<QAction*> SnippetRow::menuActions() const {
@@ -105,12 +123,8 @@ void SnippetRow::setHovered(bool hovered) {
 
 void SnippetRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(shape, palette().color(QPalette::Window));
-    painter.setPen(QPen(withOpacity(SemanticColors(palette()).separator, 0.85), 1));
-    painter.drawPath(shape);
+    paintRowCard(painter, rect(), palette().color(QPalette::Window),
+                 withOpacity(SemanticColors(palette()).separator, 0.85));
 }
 
 void SnippetRow::enterEvent(QEnterEvent* event) {

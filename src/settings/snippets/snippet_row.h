@@ -10,17 +10,23 @@ class InlineEditableText;
 class RowDeleteButton;
 class SnippetFullMatchToggle;
 
+// "Triggers are up to 100 characters." and "Replacements are up to 2000 characters.": the lines
+// beside a field holding a longer text.
+QString triggerLimitText();
+QString replacementLimitText();
+
 // One snippet: trigger → replacement, both editable in place, the full-match switch and the
 // delete button, which show while the pointer is over the row. Every signal names the snippet
-// as it was when the row was built.
+// the row shows; a list shows another one in the same row with setSnippet, an open edit stays.
 class SnippetRow : public QFrame {
     Q_OBJECT
 
 public:
-    explicit SnippetRow(const Snippet& snippet, QWidget* parent = nullptr);
+    explicit SnippetRow(QWidget* parent = nullptr);
     ~SnippetRow() override;
 
     const Snippet& snippet() const { return m_snippet; }
+    void setSnippet(const Snippet& snippet);
     bool isHovered() const { return m_hovered; }
     void setHovered(bool hovered);
     InlineEditableText* triggerText() const { return m_trigger; }
@@ -49,6 +55,7 @@ private:
     InlineEditableText* m_replacement;
     SnippetFullMatchToggle* m_fullMatch;
     RowDeleteButton* m_delete;
+    QAction* m_fullMatchAction;
     QList<QAction*> m_menuActions;
     QMetaObject::Connection m_focusFollower;
 };

@@ -3,10 +3,13 @@
 #include "core/settings_store.h"
 #include "settings/settings_environment.h"
 #include "settings/snippets/full_sentence_match_label.h"
+#include "settings/snippets/snippet_list_model.h"
 #include "settings/snippets/snippet_row.h"
 #include "widgets/empty_state_view.h"
+#include "widgets/field_note.h"
 #include "widgets/inline_input_field.h"
 #include "widgets/layout_metrics.h"
+#include "widgets/lazy_row_list.h"
 #include "widgets/semantic_colors.h"
 #include "widgets/text_styles.h"
 
@@ -15,7 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrel {
@@ -74,7 +76,19 @@ SnippetsTabView::SnippetsTabView(SettingsEnvironment& environment, QWidget* pare
           QStringLiteral("Replacement"),
           {.expandToFill = true, .style = TavrelInputFieldStyle::light}, this)),
       m_add(new AddSnippetButton(this)), m_fullMatch(new QCheckBox(this)),
-      m_fullMatchLabel(new FullSentenceMatchLabel(this)), m_listArea(new QVBoxLayout) {
+      m_fullMatchLabel(new FullSentenceMatchLabel(this)),
+      m_triggerLimit(new FieldNote(triggerLimitText(), this)),
+      m_replacementLimit(new FieldNote(replacementLimitText(), this)),
+      m_model(new SnippetListModel(this)),
+      m_list(new LazyRowList(
+          m_model, [this](QWidget* parent) { return makeRow(parent); },
+          [](QWidget* row, const QModelIndex& index) {
+              static_cast<SnippetRow*>(row)->setSnippet(SnippetListModel::snippet(index));
+          },
+          this)),
+      m_noSnippets(new EmptyStateView(
+          QStringLiteral("No snippets yet"), QStringLiteral("text.bubble"),
+          QStringLiteral("Create quick replacements for common phrases or repeated text."), this)) {
     setObjectName(QStringLiteral("snippetsTab"));
     m_trigger->setObjectName(QStringLiteral("snippetTriggerField"));
     m_replacement->setObjectName(QStringLiteral("snippetReplacementField"));
@@ -91,6 +105,8 @@ SnippetsTabView::SnippetsTabView(SettingsEnvironment& environment, QWidget* pare
     inputs->addWidget(m_replacement, 1, Qt::AlignBottom);
     inputs->addWidget(m_add, 0, Qt::AlignBottom);
     addArea->addLayout(inputs);
+    addArea->addWidget(m_triggerLimit);
+    addArea->addWidget(m_replacementLimit);
     auto* checkRow = new QHBoxLayout;
     checkRow->setSpacing(0);
     const QFont caption = textStyleFont(TextStyle::caption, font());
@@ -101,7 +117,11 @@ SnippetsTabView::SnippetsTabView(SettingsEnvironment& environment, QWidget* pare
     checkRow->addStretch();
     addArea->addLayout(checkRow);
     cards()->addLayout(addArea);
-    cards()->addLayout(m_listArea, 1);
+    m_list->setObjectName(QStringLiteral("snippetList"));
+    m_list->setAccessibleName(QStringLiteral("Snippets"));
+    m_list->setMinimumHeight(minimumListHeight);
+    cards()->addWidget(m_list, 1);
+    cards()->addWidget(m_noSnippets, 1);
     fillHeight();
 
     for (InlineInputField* field : {m_trigger, m_replacement}) {
@@ -118,10 +138,30 @@ SnippetsTabView::SnippetsTabView(SettingsEnvironment& environment, QWidget* pare
     showSnippets();
 }
 
-QList<SnippetRow*> SnippetsTabView::rows() const {
-    return m_list ? m_list->findChildren<SnippetRow*>() : QList<SnippetRow*>{};
+// Hidden while whole: closing the window this view may be takes the focus from an open row
+// edit, which commits it into the view.
+SnippetsTabView::~SnippetsTabView() {
+    hide();
 }
 
+QList<SnippetRow*> SnippetsTabView::rows() const {
+    return m_list->rowWidgetsAs<SnippetRow>();
+}
+
+QWidget* SnippetsTabView::makeRow(QWidget* parent) {
+    auto* row = new SnippetRow(parent);
+    connect(row, &SnippetRow::editKey, this,
+            [this](const Snippet& old, const QString& text) { m_editor.editKey(old, text); });
+    connect(row, &SnippetRow::editValue, this,
+            [this](const Snippet& old, const QString& text) { m_editor.editValue(old, text); });
+    connect(row, &SnippetRow::toggleFullMatch, this,
+            [this](const Snippet& old, bool flag) { m_editor.toggleFullMatch(old, flag); });
+    connect(row, &SnippetRow::remove, this,
+            [this](const Snippet& old) { m_editor.removeSnippet(old); });
+    return row;
+}
+
+// Texts over their limit stay in the fields, with the lines that say why.
 void SnippetsTabView::addSnippet() {
     if (!m_editor.addSnippet(m_trigger->text(), m_replacement->text(), m_fullMatch->isChecked()))
         return;
@@ -132,51 +172,16 @@ void SnippetsTabView::addSnippet() {
 }
 
 void SnippetsTabView::updateAddButton() {
+    m_triggerLimit->setVisible(SnippetListEditor::isKeyTooLong(m_trigger->text()));
+    m_replacementLimit->setVisible(SnippetListEditor::isValueTooLong(m_replacement->text()));
     m_add->setEnabled(SnippetListEditor::canAddSnippet(m_trigger->text(), m_replacement->text()));
 }
 
 void SnippetsTabView::showSnippets() {
-    if (m_list) {
-        m_list->hide();
-        m_list->deleteLater();
-    }
-    const QList<Snippet> snippets = m_editor.snippets();
-    if (snippets.isEmpty()) {
-        m_list = new EmptyStateView(
-            QStringLiteral("No snippets yet"), QStringLiteral("text.bubble"),
-            QStringLiteral("Create quick replacements for common phrases or repeated text."), this);
-        m_listArea->addWidget(m_list);
-        return;
-    }
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("snippetList"));
-    scroll->setAccessibleName(QStringLiteral("Snippets"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumHeight(minimumListHeight);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(0, 2, 0, 2);
-    stack->setSpacing(8);
-    for (const Snippet& snippet : snippets) {
-        auto* row = new SnippetRow(snippet, content);
-        connect(row, &SnippetRow::editKey, this,
-                [this](const Snippet& old, const QString& text) { m_editor.editKey(old, text); });
-        connect(row, &SnippetRow::editValue, this,
-                [this](const Snippet& old, const QString& text) { m_editor.editValue(old, text); });
-        connect(row, &SnippetRow::toggleFullMatch, this,
-                [this](const Snippet& old, bool flag) { m_editor.toggleFullMatch(old, flag); });
-        connect(row, &SnippetRow::remove, this,
-                [this](const Snippet& old) { m_editor.removeSnippet(old); });
-        stack->addWidget(row);
-    }
-    stack->addStretch();
-    scroll->setWidget(content);
-    m_list = scroll;
-    m_listArea->addWidget(m_list);
+    m_model->replaceAll(m_editor.snippets());
+    const bool empty = m_model->rowCount() == 0;
+    m_noSnippets->setVisible(empty);
+    m_list->setVisible(!empty);
 }
 
 } // namespace tavrel

@@ -3,11 +3,16 @@
 #include "settings/dictionary/word_row.h"
 #include "settings_fixture.h"
 #include "widgets/empty_state_view.h"
+#include "widgets/field_note.h"
 #include "widgets/inline_editable_text.h"
 #include "widgets/inline_input_field.h"
+#include "widgets/lazy_row_list.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStringListModel>
 #include <QTest>
 
 using namespace tavrel;
@@ -20,6 +25,14 @@ QStringList shownWords(const DictionaryTabView& view) {
     for (const WordRow* row : view.rows())
         words << row->word();
     return words;
+}
+
+// The tab at a size showing a dozen rows, active, so it lays out its rows and takes the focus.
+bool showActive(DictionaryTabView& view) {
+    view.resize(640, 560);
+    view.show();
+    view.activateWindow();
+    return QTest::qWaitForWindowActive(&view);
 }
 
 QString emptyStateTitle(const DictionaryTabView& view) {
@@ -65,13 +78,57 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(QString, locale);
         QFETCH(QStringList, kept);
-        QCOMPARE(filteredWords({"Café", "Lisbon", "İzmir"}, query, QLocale(locale)), kept);
+        QStringListModel words({"Café", "Lisbon", "İzmir"});
+        DictionaryWordFilter filter{QLocale(locale)};
+        filter.setSourceModel(&words);
+        filter.setQuery(query);
+        QStringList shown;
+        for (int row = 0; row < filter.rowCount(); ++row)
+            shown << filter.index(row, 0).data().toString();
+        QCOMPARE(shown, kept);
+    }
+
+    // The filter folds each word once, as it comes into the source or changes there.
+    void filterFollowsTheSource_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("insertion") << "insert" << QStringList{"Lisboa", "Lisbon"};
+        QTest::newRow("rename into a match") << "rename in" << QStringList{"Lisbon", "Lisieux"};
+        QTest::newRow("rename out of a match") << "rename out" << QStringList{};
+        QTest::newRow("removal before a match") << "remove" << QStringList{"Lisbon"};
+        QTest::newRow("reset") << "reset" << QStringList{"Élisa"};
+    }
+
+    void filterFollowsTheSource() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, kept);
+        QStringListModel words({"Café", "Lisbon", "Porto"});
+        DictionaryWordFilter filter{QLocale(QStringLiteral("en_US"))};
+        filter.setSourceModel(&words);
+        filter.setQuery(QStringLiteral("lis"));
+        if (change == QLatin1String("insert")) {
+            words.insertRows(0, 1);
+            words.setData(words.index(0), QStringLiteral("Lisboa"));
+        } else if (change == QLatin1String("rename in")) {
+            words.setData(words.index(2), QStringLiteral("Lisieux"));
+        } else if (change == QLatin1String("rename out")) {
+            words.setData(words.index(1), QStringLiteral("Braga"));
+        } else if (change == QLatin1String("remove")) {
+            words.removeRows(0, 1);
+        } else {
+            words.setStringList({"Élisa", "Bob"});
+        }
+        QStringList shown;
+        for (int row = 0; row < filter.rowCount(); ++row)
+            shown << filter.index(row, 0).data().toString();
+        QCOMPARE(shown, kept);
     }
 
     void newestFirstAndFiltered() {
         SettingsFixture f;
         store(f, {"Lisbon", "Marta"});
         DictionaryTabView view(f.environment);
+        QVERIFY(showActive(view));
         QCOMPARE(shownWords(view), (QStringList{"Marta", "Lisbon"}));
         QTest::keyClicks(view.searchField()->lineEdit(), QStringLiteral("lis"));
         QCOMPARE(view.addField()->text(), QStringLiteral("lis"));
@@ -86,35 +143,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QString>("fieldAfter");
+        QTest::addColumn<bool>("limitShown");
         const QString fifty(50, QLatin1Char('a'));
         const QString fiftyOne(51, QLatin1Char('b'));
+        // 50 user-perceived characters, each an e and a combining acute accent.
+        const QString fiftyAccented = QString(QStringLiteral("e\u0301")).repeated(50);
         QTest::newRow("duplicate ignoring case: list kept, field cleared")
-            << "lisbon" << QStringList{"Lisbon"} << "";
-        QTest::newRow("50 characters stored") << fifty << QStringList{"Lisbon", fifty} << "";
-        QTest::newRow("51 characters dropped, field cleared")
-            << fiftyOne << QStringList{"Lisbon"} << "";
+            << "lisbon" << QStringList{"Lisbon"} << "" << false;
+        QTest::newRow("50 characters stored")
+            << fifty << QStringList{"Lisbon", fifty} << "" << false;
+        QTest::newRow("50 characters of two code points each stored")
+            << fiftyAccented << QStringList{"Lisbon", fiftyAccented} << "" << false;
+        QTest::newRow("51 characters: not stored, kept in the field, limit said")
+            << fiftyOne << QStringList{"Lisbon"} << fiftyOne << true;
         QTest::newRow("only spaces: nothing, spaces stay")
-            << "   " << QStringList{"Lisbon"} << "   ";
+            << "   " << QStringList{"Lisbon"} << "   " << false;
     }
 
     void adding() {
         QFETCH(QString, typed);
         QFETCH(QStringList, words);
         QFETCH(QString, fieldAfter);
+        QFETCH(bool, limitShown);
         SettingsFixture f;
         store(f, {"Lisbon"});
         DictionaryTabView view(f.environment);
-        QTest::keyClicks(view.addField()->lineEdit(), typed);
+        // As typed or pasted: QTest types only Latin-1.
+        view.addField()->lineEdit()->insert(typed);
         QTest::keyClick(view.addField()->lineEdit(), Qt::Key_Return);
         QCOMPARE(view.words(), words);
         QCOMPARE(view.addField()->text(), fieldAfter);
+        QCOMPARE(view.searchField()->text(), fieldAfter);
         QCOMPARE(KeyTermsStore(*f.defaults).store().load().value_or(QStringList{}), words);
+        QCOMPARE(view.limitNote()->isVisibleTo(&view), limitShown);
+        if (limitShown)
+            QCOMPARE(view.limitNote()->text(), QStringLiteral("Words are up to 50 characters."));
     }
 
     void listIsReadOnceThenWhatTheStoreReturns() {
         SettingsFixture f;
         store(f, {" Lisbon ", "lisbon", "Marta"});
         DictionaryTabView view(f.environment);
+        QVERIFY(showActive(view));
         QCOMPARE(view.words(), (QStringList{"Lisbon", "Marta"}));
         store(f, {"Elsewhere"});
         QCoreApplication::processEvents();
@@ -127,6 +197,7 @@ private Q_SLOTS:
         SettingsFixture f;
         store(f, {"Lisbon", "Marta"});
         DictionaryTabView view(f.environment);
+        QVERIFY(showActive(view));
         WordRow* lisbon = view.rows().at(1);
         Q_EMIT lisbon->wordText()->committed(QStringLiteral("marta"));
         QCOMPARE(view.words(), (QStringList{"Lisbon", "Marta"}));
@@ -172,6 +243,7 @@ private Q_SLOTS:
         f.defaults->setValue(QStringLiteral("transcription.provider"), provider);
         store(f, {word});
         DictionaryTabView view(f.environment);
+        QVERIFY(showActive(view));
         IgnoredWordWarning* warning = view.rows().first()->warning();
         QCOMPARE(warning != nullptr, warned);
         if (warning) {
@@ -185,10 +257,106 @@ private Q_SLOTS:
         SettingsFixture f;
         store(f, {"New York"});
         DictionaryTabView view(f.environment);
+        QVERIFY(showActive(view));
         QVERIFY(!view.rows().first()->warning());
         f.defaults->setValue(QStringLiteral("transcription.provider"),
                              QStringLiteral("voxtral_mini"));
         QTRY_VERIFY(!view.rows().isEmpty() && view.rows().first()->warning());
+    }
+
+    void changesElsewhereKeepPlaceFocusAndDraft_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("add") << "add";
+        QTest::newRow("rename of another row") << "rename";
+        QTest::newRow("removal of another row") << "remove";
+        QTest::newRow("provider switch") << "provider";
+    }
+
+    // Scrolled half-way through 400 words, one row open in its editor with a draft: a change
+    // elsewhere leaves the rows on screen where they were, the editor open with its draft and
+    // the focus in it.
+    void changesElsewhereKeepPlaceFocusAndDraft() {
+        QFETCH(QString, change);
+        SettingsFixture f;
+        QStringList words;
+        for (int i = 0; i < 400; ++i)
+            words << QStringLiteral("word %1").arg(i, 3, 10, QLatin1Char('0'));
+        store(f, words);
+        DictionaryTabView view(f.environment);
+        QVERIFY(showActive(view));
+        QScrollBar* scroll = view.list()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() / 2);
+        const QList<WordRow*> rows = view.rows();
+        QVERIFY(rows.size() > 5);
+        WordRow* edited = rows.at(2);
+        WordRow* other = rows.at(4);
+        const int editedY = edited->y();
+        const QString topWord = rows.at(1)->word();
+        edited->wordText()->beginEditing();
+        QTest::keyClicks(edited->wordText()->editor(), QStringLiteral("draft"));
+        QCOMPARE(QApplication::focusWidget(), edited->wordText()->editor());
+
+        if (change == QLatin1String("add")) {
+            view.addField()->setText(QStringLiteral("zebra"));
+            view.addNewWord();
+            QCOMPARE(view.words().last(), QStringLiteral("zebra"));
+        } else if (change == QLatin1String("rename")) {
+            Q_EMIT other->wordText()->committed(QStringLiteral("renamed"));
+            QCOMPARE(other->word(), QStringLiteral("renamed"));
+        } else if (change == QLatin1String("remove")) {
+            const QString removed = other->word();
+            other->removeAction()->trigger();
+            QVERIFY(!view.words().contains(removed));
+        } else {
+            f.defaults->setValue(QStringLiteral("transcription.provider"),
+                                 QStringLiteral("voxtral_mini"));
+        }
+        QCoreApplication::processEvents();
+
+        const QList<WordRow*> after = view.rows();
+        QVERIFY(after.contains(edited));
+        QCOMPARE(edited->y(), editedY);
+        QCOMPARE(after.at(after.indexOf(edited) - 1)->word(), topWord);
+        QVERIFY(edited->wordText()->isEditing());
+        QCOMPARE(edited->wordText()->editor()->text(), QStringLiteral("draft"));
+        QCOMPARE(QApplication::focusWidget(), edited->wordText()->editor());
+        if (change == QLatin1String("provider"))
+            QVERIFY(edited->warning());
+    }
+
+    // The view as a window of its own, closed by its deletion with a row open: the focus leaves
+    // the editor, which commits the draft into the view.
+    void anOpenEditIsStoredWhenTheViewGoes() {
+        SettingsFixture f;
+        store(f, {"Lisbon"});
+        {
+            DictionaryTabView view(f.environment);
+            QVERIFY(showActive(view));
+            InlineEditableText* word = view.rows().first()->wordText();
+            word->beginEditing();
+            QTest::keyClicks(word->editor(), QStringLiteral("Porto"));
+        }
+        QCOMPARE(KeyTermsStore(*f.defaults).store().load().value_or(QStringList{}),
+                 QStringList{"Porto"});
+    }
+
+    // Clicking another row's word while one is open commits the first and opens the second.
+    void clickOnAnotherRowOpensItAfterTheCommit() {
+        SettingsFixture f;
+        store(f, {"Lisbon", "Marta", "Porto"});
+        DictionaryTabView view(f.environment);
+        QVERIFY(showActive(view));
+        WordRow* porto = view.rows().at(0);
+        WordRow* lisbon = view.rows().at(2);
+        porto->wordText()->beginEditing();
+        QTest::keyClicks(porto->wordText()->editor(), QStringLiteral("Braga"));
+        QTest::mouseClick(lisbon->wordText(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(view.words(), (QStringList{"Lisbon", "Marta", "Braga"}));
+        QVERIFY(view.rows().contains(lisbon));
+        QVERIFY(lisbon->wordText()->isEditing());
+        QCOMPARE(QApplication::focusWidget(), lisbon->wordText()->editor());
+        QCOMPARE(porto->word(), QStringLiteral("Braga"));
     }
 
     void focusedSearchTakesTwoThirds() {

@@ -4,12 +4,18 @@
 #include "settings/snippets/snippet_row.h"
 #include "settings/snippets/snippets_tab_view.h"
 #include "settings_fixture.h"
+#include "widgets/field_note.h"
+#include "widgets/inline_editable_text.h"
 #include "widgets/inline_input_field.h"
+#include "widgets/lazy_row_list.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace tavrel;
@@ -22,6 +28,14 @@ namespace {
 
 Snippet snippet(const char* key, const char* value, bool fullMatch = false) {
     return Snippet{QString::fromUtf8(key), QString::fromUtf8(value), fullMatch};
+}
+
+// The tab at a size showing several rows, active, so it lays out its rows and takes the focus.
+bool showActive(SnippetsTabView& view) {
+    view.resize(700, 620);
+    view.show();
+    view.activateWindow();
+    return QTest::qWaitForWindowActive(&view);
 }
 
 } // namespace
@@ -74,6 +88,20 @@ private Q_SLOTS:
             << Snippets{address, snippet("address", "123 rue du blé", false)};
         QTest::newRow("no replacement: nothing, fields kept")
             << Snippets{address} << snippet("brb", "  ") << false << Snippets{address};
+        const QString trigger100(100, QLatin1Char('k'));
+        const QString replacement2000(2000, QLatin1Char('v'));
+        QTest::newRow("trigger of 100 and replacement of 2000 characters: stored")
+            << Snippets{} << Snippet{trigger100, replacement2000} << true
+            << Snippets{Snippet{trigger100, replacement2000}};
+        QTest::newRow("trigger over 100 characters: nothing, fields kept")
+            << Snippets{address} << Snippet{trigger100 + QLatin1Char('k'), QStringLiteral("v")}
+            << false << Snippets{address};
+        QTest::newRow("replacement over 2000 characters: nothing, fields kept")
+            << Snippets{address} << Snippet{QStringLiteral("k"), replacement2000 + QLatin1Char('v')}
+            << false << Snippets{address};
+        QTest::newRow("the limit counts collapsed text")
+            << Snippets{} << Snippet{trigger100 + QStringLiteral("   "), QStringLiteral("v")}
+            << true << Snippets{Snippet{trigger100, QStringLiteral("v")}};
     }
 
     void addSnippet() {
@@ -116,6 +144,10 @@ private Q_SLOTS:
             << Snippets{off, other} << "key 0  " << Snippets{off, other};
         QTest::newRow("an edit is collapsed")
             << Snippets{off} << "value 0  Noe   Varlet " << Snippets{snippet("sig", "Noe Varlet")};
+        QTest::newRow("a trigger over its limit changes nothing")
+            << Snippets{off} << "key 0 " + QString(101, QLatin1Char('k')) << Snippets{off};
+        QTest::newRow("a replacement over its limit changes nothing")
+            << Snippets{off} << "value 0 " + QString(2001, QLatin1Char('v')) << Snippets{off};
     }
 
     void toggleAndEditDeduplicate() {
@@ -155,6 +187,7 @@ private Q_SLOTS:
         f.defaults->setData(QStringLiteral("savedSnippets"),
                             R"([{"key":"addr","value":"12 rue","matchEntireSentenceOnly":true}])");
         SnippetsTabView view(f.environment);
+        QVERIFY(showActive(view));
         QCOMPARE(view.rows().size(), 1);
         SnippetRow* row = view.rows().first();
         QVERIFY(row->snippet().fullMatch);
@@ -190,6 +223,116 @@ private Q_SLOTS:
         QCOMPARE(view.rows().first()->snippet(), snippet("brb", "be right back", true));
     }
 
+    // A pasted replacement over the limit stays whole in the field; the line under the row says
+    // the limit, "Add" is off and Return stores nothing.
+    void replacementOverTheLimitStaysWithItsLine() {
+        SettingsFixture f;
+        SnippetsTabView view(f.environment);
+        QVERIFY(showActive(view));
+        QTest::keyClicks(view.triggerField()->lineEdit(), QStringLiteral("boiler"));
+        QVERIFY(!view.replacementLimitNote()->isVisible());
+        const QString pasted(2500, QLatin1Char('r'));
+        QApplication::clipboard()->setText(pasted);
+        view.replacementField()->lineEdit()->setFocus();
+        view.replacementField()->lineEdit()->paste();
+        QCOMPARE(view.replacementField()->text(), pasted);
+        QVERIFY(view.replacementLimitNote()->isVisible());
+        QCOMPARE(view.replacementLimitNote()->text(),
+                 QStringLiteral("Replacements are up to 2000 characters."));
+        QVERIFY(!view.triggerLimitNote()->isVisible());
+        QVERIFY(!view.addButton()->isEnabled());
+        QTest::keyClick(view.replacementField()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(view.replacementField()->text(), pasted);
+        QVERIFY(!f.defaults->contains(QStringLiteral("savedSnippets")));
+        QTest::keyClick(view.replacementField()->lineEdit(), Qt::Key_End);
+        QTest::keyClick(view.replacementField()->lineEdit(), Qt::Key_Backspace);
+        QVERIFY(view.replacementLimitNote()->isVisible());
+        view.replacementField()->lineEdit()->setSelection(0, 600);
+        QTest::keyClick(view.replacementField()->lineEdit(), Qt::Key_Backspace);
+        QVERIFY(!view.replacementLimitNote()->isVisible());
+        QVERIFY(view.addButton()->isEnabled());
+    }
+
+    void changesElsewhereKeepPlaceFocusAndDraft_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("add (from elsewhere)") << "add";
+        QTest::newRow("edit of another row") << "edit";
+        QTest::newRow("removal of another row") << "remove";
+        QTest::newRow("full-match switch of another row") << "fullMatch";
+    }
+
+    // Scrolled half-way through 400 snippets, one row's replacement open in its editor with a
+    // draft: a change elsewhere leaves the rows on screen where they were, the editor open with
+    // its draft and the focus in it.
+    void changesElsewhereKeepPlaceFocusAndDraft() {
+        QFETCH(QString, change);
+        SettingsFixture f;
+        Snippets stored;
+        for (int i = 0; i < 400; ++i)
+            stored << Snippet{QStringLiteral("trigger %1").arg(i),
+                              QStringLiteral("text %1").arg(i)};
+        snippetStore(*f.defaults).save(stored);
+        SnippetsTabView view(f.environment);
+        QVERIFY(showActive(view));
+        QScrollBar* scroll = view.list()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() / 2);
+        const QList<SnippetRow*> rows = view.rows();
+        QVERIFY(rows.size() > 4);
+        SnippetRow* edited = rows.at(1);
+        SnippetRow* other = rows.at(3);
+        const int editedY = edited->y();
+        const Snippet above = rows.at(0)->snippet();
+        edited->replacementText()->beginEditing();
+        QTest::keyClicks(edited->replacementText()->editor(), QStringLiteral("draft"));
+        QCOMPARE(QApplication::focusWidget(), edited->replacementText()->editor());
+
+        std::optional<Snippet> removed;
+        if (change == QLatin1String("add")) {
+            QVERIFY(SnippetListEditor(*f.defaults)
+                        .addSnippet(QStringLiteral("new"), QStringLiteral("one"), false));
+        } else if (change == QLatin1String("edit")) {
+            Q_EMIT other->triggerText()->committed(QStringLiteral("edited"));
+            QCOMPARE(other->snippet().key, QStringLiteral("edited"));
+        } else if (change == QLatin1String("remove")) {
+            removed = other->snippet();
+            other->menuActions().at(2)->trigger();
+        } else {
+            other->menuActions().first()->trigger();
+            QVERIFY(other->snippet().fullMatch);
+            QVERIFY(other->fullMatchToggle()->isShown());
+        }
+        QCoreApplication::processEvents();
+
+        const QList<SnippetRow*> after = view.rows();
+        QVERIFY(after.contains(edited));
+        for (const SnippetRow* row : after)
+            QVERIFY(row->snippet() != removed);
+        QCOMPARE(edited->y(), editedY);
+        QCOMPARE(after.at(after.indexOf(edited) - 1)->snippet(), above);
+        QVERIFY(edited->replacementText()->isEditing());
+        QCOMPARE(edited->replacementText()->editor()->text(), QStringLiteral("draft"));
+        QCOMPARE(QApplication::focusWidget(), edited->replacementText()->editor());
+        QCOMPARE(SnippetListEditor(*f.defaults).snippets().size(),
+                 change == QLatin1String("add")      ? 401
+                 : change == QLatin1String("remove") ? 399
+                                                     : 400);
+    }
+
+    // The view as a window of its own, closed by its deletion with a row open: the focus leaves
+    // the editor, which commits the draft into the view.
+    void anOpenEditIsStoredWhenTheViewGoes() {
+        SettingsFixture f;
+        snippetStore(*f.defaults).save({snippet("addr", "Lisbon")});
+        {
+            SnippetsTabView view(f.environment);
+            QVERIFY(showActive(view));
+            InlineEditableText* value = view.rows().first()->replacementText();
+            value->beginEditing();
+            QTest::keyClicks(value->editor(), QStringLiteral("Porto"));
+        }
+        QCOMPARE(SnippetListEditor(*f.defaults).snippets(), Snippets{snippet("addr", "Porto")});
+    }
+
     void clickingTheLabelExplainsWithoutToggling() {
         SettingsFixture f;
         SnippetsTabView view(f.environment);
@@ -208,6 +351,7 @@ private Q_SLOTS:
         SettingsFixture f;
         snippetStore(*f.defaults).save({snippet("a", "b")});
         SnippetsTabView view(f.environment);
+        QVERIFY(showActive(view));
         SnippetRow* row = view.rows().first();
         QVERIFY(!row->fullMatchToggle()->isShown());
         QVERIFY(!row->fullMatchToggle()->isEnabled());

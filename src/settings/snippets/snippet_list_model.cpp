@@ -1,0 +1,28 @@
+#include "settings/snippets/snippet_list_model.h"
+
+namespace tavrel {
+
+Snippet SnippetListModel::snippet(const QModelIndex& index) {
+    return Snippet{index.data(keyRole).toString(), index.data(valueRole).toString(),
+                   index.data(fullMatchRole).toBool()};
+}
+
+QVariant SnippetListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Snippet& snippet = item(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return snippet.key + QStringLiteral(" → ") + snippet.value;
+    case keyRole:
+        return snippet.key;
+    case valueRole:
+        return snippet.value;
+    case fullMatchRole:
+        return snippet.fullMatch;
+    default:
+        return {};
+    }
+}
+
+} // namespace tavrel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "settings/in_place_list_model.h"
+#include "transcription/snippet.h"
+
+namespace tavrel {
+
+// The stored snippets in stored order, oldest first. The display text is the row's name for a
+// screen reader: trigger → replacement.
+class SnippetListModel : public InPlaceListModel<Snippet> {
+public:
+    enum Role { keyRole = Qt::UserRole + 1, valueRole, fullMatchRole };
+
+    using InPlaceListModel::InPlaceListModel;
+
+    // The snippet a row stands for, read through the roles.
+    static Snippet snippet(const QModelIndex& index);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+};
+
+} // namespace tavrel
