@@ -215,6 +215,8 @@ start_x_server() {
     # known once it has chosen a free one.
     touch "$ROOT/xserver.auth" "$ROOT/Xauthority"
     xauth -q -f "$ROOT/xserver.auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
+    # The first free display, not a fixed one: clients try the abstract socket first, which
+    # every X server of this network namespace shares, private socket folder or not.
     start_service Xvfb Xvfb -displayfd 3 -auth "$ROOT/xserver.auth" -nolisten tcp -noreset \
         -screen 0 1280x1024x24 3>"$ROOT/display"
     wait_for Xvfb "reporting its display number" file_has_line "$ROOT/display"
@@ -255,7 +257,7 @@ enter_private_socket_folder() {
     unset TAVREL_DESKTOP_STAGE
     mkdir -p -m 1777 /tmp/.X11-unix
     mount -t tmpfs -o mode=1777,nosuid,nodev,noexec,size=64k tmpfs /tmp/.X11-unix ||
-        fail_setup "cannot mount a private /tmp/.X11-unix"
+        say "cannot mount a private /tmp/.X11-unix; the X socket folder is shared"
 }
 
 pid_namespace_available() {
