@@ -3,7 +3,8 @@
 #
 #   tests/desktop/harness.sh [--home DIR] [--] <command...>
 #
-# The session: a virtual X server (Xvfb, first free display), a D-Bus session bus, the
+# The session: a virtual X server (Xvfb, first free display, its socket in a /tmp/.X11-unix of
+# the session's own where the system allows a private mount namespace), a D-Bus session bus, the
 # accessibility bus with accessibility enabled, a PulseAudio server whose default source is a
 # virtual microphone, and an unlocked Secret Service (gnome-keyring). The command gets:
 #   DISPLAY, XAUTHORITY             the virtual X server
@@ -214,6 +215,8 @@ start_x_server() {
     # known once it has chosen a free one.
     touch "$ROOT/xserver.auth" "$ROOT/Xauthority"
     xauth -q -f "$ROOT/xserver.auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
+    # The first free display, not a fixed one: clients try the abstract socket first, which
+    # every X server of this network namespace shares, private socket folder or not.
     start_service Xvfb Xvfb -displayfd 3 -auth "$ROOT/xserver.auth" -nolisten tcp -noreset \
         -screen 0 1280x1024x24 3>"$ROOT/display"
     wait_for Xvfb "reporting its display number" file_has_line "$ROOT/display"
@@ -230,11 +233,31 @@ require_programs() {
     for entry in Xvfb:xvfb xauth:xauth xdpyinfo:x11-utils dbus-daemon:dbus dbus-send:dbus \
         gsettings:libglib2.0-bin /usr/libexec/at-spi-bus-launcher:at-spi2-core \
         pulseaudio:pulseaudio pactl:pulseaudio-utils gnome-keyring-daemon:gnome-keyring \
-        /usr/bin/python3:python3 setpriv:util-linux unshare:util-linux; do
+        /usr/bin/python3:python3 setpriv:util-linux unshare:util-linux mount:mount; do
         command -v "${entry%%:*}" >/dev/null 2>&1 || missing+=("${entry%%:*} (${entry#*:})")
     done
     [ ${#missing[@]} -eq 0 ] ||
         fail_setup "missing programs: ${missing[*]}; scripts/test installs every package needed"
+}
+
+# The session's X socket folder is its own: a server in another network namespace may take
+# the session's display number (abstract sockets live in a network namespace), and in a shared
+# /tmp/.X11-unix it replaces the session's socket file, the way in for the session's clients in
+# network namespaces of their own. The outer stage moves into a private mount namespace, which
+# the X server and every process of the session inherit, and mounts a folder of its own there.
+enter_private_socket_folder() {
+    if [ "${TAVREL_DESKTOP_STAGE:-}" != outer ]; then
+        if unshare --mount --propagation private true >/dev/null 2>&1; then
+            TAVREL_DESKTOP_STAGE=outer exec unshare --mount --propagation private -- \
+                "$HARNESS" "$@"
+        fi
+        say "no private mount namespace here; the X socket folder /tmp/.X11-unix is shared"
+        return
+    fi
+    unset TAVREL_DESKTOP_STAGE
+    mkdir -p -m 1777 /tmp/.X11-unix
+    mount -t tmpfs -o mode=1777,nosuid,nodev,noexec,size=64k tmpfs /tmp/.X11-unix ||
+        say "cannot mount a private /tmp/.X11-unix; the X socket folder is shared"
 }
 
 pid_namespace_available() {
@@ -243,6 +266,7 @@ pid_namespace_available() {
 }
 
 run_outer() {
+    enter_private_socket_folder "$@"
     local home=""
     while [ $# -gt 0 ]; do
         case $1 in

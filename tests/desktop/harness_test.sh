@@ -6,6 +6,7 @@
 set -uo pipefail
 
 readonly HARNESS=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/harness.sh")
+readonly NETNS=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../e2e/netns.sh")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavrel-harness-test.XXXXXX")
 readonly WORK
 trap 'rm -rf -- "$WORK"' EXIT
@@ -124,12 +125,45 @@ side_by_side() {
     [ "$display_a" != "$display_b" ] || fail "both sessions got display $display_a" || return 1
 }
 
+# A bare X server in another network namespace takes the session's display number (its abstract
+# socket lives in that namespace) and, in a shared /tmp/.X11-unix, the socket file too; the
+# session's clients in network namespaces of their own (tests/e2e/netns.sh) must still reach
+# the session's server, which marked its root window.
+socket_folder_is_own() {
+    local display=$WORK/display.$RANDOM bare_ready=$WORK/bare.$RANDOM out=$WORK/own.$RANDOM
+    local harness bare status=0
+    "$HARNESS" sh -c 'xprop -root -f TAVREL_MARK 8s -set TAVREL_MARK session
+        echo "$DISPLAY" >"$1"
+        while [ ! -s "$2" ]; do sleep 0.1; done
+        "$3" xprop -root TAVREL_MARK' sh "$display" "$bare_ready" "$NETNS" >"$out" 2>&1 &
+    harness=$!
+    if ! wait_for_file "$display"; then
+        kill -TERM "$harness"
+        wait "$harness"
+        fail "the session never reported its display: $(cat "$out")"
+        return 1
+    fi
+    setpriv --pdeathsig TERM -- unshare --net -- Xvfb "$(cat "$display")" -nolisten tcp \
+        -displayfd 3 3>"$bare_ready" >/dev/null 2>&1 &
+    bare=$!
+    # Lets the session go on should the bare server not start.
+    wait_for_file "$bare_ready" || echo "none" >"$bare_ready"
+    wait "$harness" || status=$?
+    kill -TERM "$bare" 2>/dev/null
+    wait "$bare" 2>/dev/null
+    grep -qx '[0-9]\+' "$bare_ready" ||
+        fail "no bare server started on $(cat "$display")" || return 1
+    [ "$status" -eq 0 ] && grep -qF 'TAVREL_MARK(STRING) = "session"' "$out" ||
+        fail "status $status; a client in its own network namespace met: $(cat "$out")"
+}
+
 for mode in 1 0; do
     export TAVREL_DESKTOP_PID_NAMESPACE=$mode
     label=$([ "$mode" = 1 ] && echo "PID namespace" || echo "process groups only")
     check "exit status comes back ($label)" exit_status_comes_back
     check "a signal tears everything down ($label)" signal_tears_down
     check "a service that cannot start is named ($label)" failed_service_is_named
+    check "the X socket folder is the session's own ($label)" socket_folder_is_own
 done
 unset TAVREL_DESKTOP_PID_NAMESPACE
 check "--home is kept and guarded" home_is_kept_and_guarded
