@@ -28,6 +28,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from atspi_window import application, find  # noqa: E402
+from checks import fail_with_log  # noqa: E402
 import prepare_session  # noqa: E402
 from x11_desktop import Desktop, wait_for  # noqa: E402
 
@@ -44,14 +45,7 @@ log_path = os.path.join(SCRATCH, "tavrel.log")
 
 
 def fail(message):
-    print(f"FAIL: {message}", file=sys.stderr)
-    if os.path.exists(log_path):
-        with open(log_path) as log:
-            print("".join(f"  tavrel: {line}" for line in log.readlines()[-25:]), file=sys.stderr)
-    for process in reversed(background):
-        if process.poll() is None:
-            process.kill()
-    sys.exit(1)
+    fail_with_log(message, log_path, background)
 
 
 def start(name, command):

@@ -6,6 +6,7 @@
 #include "platform/linux/curl_http_client.h"
 #include "support/await.h"
 #include "support/imitation_server.h"
+#include "support/unsendable_keys.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -75,15 +76,7 @@ private Q_SLOTS:
     // of its own. It counts as rejected and is never sent.
     void keysWithInvisibleCharactersAreNeverSent_data() {
         QTest::addColumn<QString>("key");
-        QTest::newRow("header injection")
-            << QStringLiteral("key\x01\x07\x1b[31m\x7f\r\nX-Injected: yes\tend");
-        QTest::newRow("CR LF") << QStringLiteral("sk-1\r\nX-Injected: yes");
-        QTest::newRow("lone LF") << QStringLiteral("sk-1\nX-Injected: yes");
-        QTest::newRow("NUL") << QString::fromUtf16(u"sk-1\0rest", 9);
-        QTest::newRow("ESC") << QStringLiteral("sk-\x1b[31m1");
-        QTest::newRow("tab inside") << QStringLiteral("sk-1\tend");
-        QTest::newRow("line separator") << QString::fromUtf16(u"sk-1\u2028end");
-        QTest::newRow("byte order mark") << QString::fromUtf16(u" sk-1\uFEFF\n");
+        addUnsendableKeyRows();
     }
     void keysWithInvisibleCharactersAreNeverSent() {
         QFETCH(QString, key);

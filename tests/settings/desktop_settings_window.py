@@ -25,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "app"))
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 import atspi_window  # noqa: E402
+from checks import fail_with_log  # noqa: E402
 from x11_desktop import Desktop, wait_for  # noqa: E402
 
 TAVREL = sys.argv[1]
@@ -41,13 +42,7 @@ log_path = os.path.join(SCRATCH, "tavrel.log")
 
 
 def fail(message):
-    print(f"FAIL: {message}", file=sys.stderr)
-    if os.path.exists(log_path):
-        with open(log_path) as log:
-            print("".join(f"  tavrel: {line}" for line in log.readlines()[-25:]), file=sys.stderr)
-    if tavrel and tavrel.poll() is None:
-        tavrel.kill()
-    sys.exit(1)
+    fail_with_log(message, log_path, [tavrel])
 
 
 def pactl(*arguments):

@@ -5,6 +5,7 @@
 #include "settings/api_key_editor_sheet.h"
 #include "settings/api_key_sheet_host.h"
 #include "settings_fixture.h"
+#include "support/unsendable_keys.h"
 #include "widgets/key_check_indicator.h"
 
 #include <QClipboard>
@@ -141,15 +142,7 @@ private Q_SLOTS:
     // it and never sends it to the provider.
     void keysWithInvisibleCharactersAreRefused_data() {
         QTest::addColumn<QString>("pasted");
-        QTest::newRow("header injection")
-            << QStringLiteral("key\x01\x07\x1b[31m\x7f\r\nX-Injected: yes\tend");
-        QTest::newRow("CR LF") << QStringLiteral("sk-1\r\nX-Injected: yes");
-        QTest::newRow("lone LF") << QStringLiteral("sk-1\nX-Injected: yes");
-        QTest::newRow("NUL") << QString::fromUtf16(u"sk-1\0rest", 9);
-        QTest::newRow("ESC") << QStringLiteral("sk-\x1b[31m1");
-        QTest::newRow("tab inside") << QStringLiteral("sk-1\tend");
-        QTest::newRow("line separator") << QString::fromUtf16(u"sk-1\u2028end");
-        QTest::newRow("byte order mark") << QString::fromUtf16(u"sk-1\uFEFF ");
+        addUnsendableKeyRows();
     }
     void keysWithInvisibleCharactersAreRefused() {
         QFETCH(QString, pasted);

@@ -58,6 +58,15 @@ private:
                             server.url(QStringLiteral("/v1/speech-to-text")));
     }
 
+    // The error a transcription fails with when the provider answers status and body.
+    std::optional<TranscriptionError> errorForReply(int status, const QByteArray& body) {
+        ImitationServer server;
+        server.enqueue({.status = status, .body = body});
+        ScribeClient client = clientFor(server);
+        return errorAs<TranscriptionError>(
+            failureOf(client.transcribe(singleChunkStream("pcm"), {})));
+    }
+
 private Q_SLOTS:
     void init() {
         Keychain().deleteAll();
@@ -211,12 +220,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(TranscriptionError::Kind, kind);
         QFETCH(QString, description);
-        ImitationServer server;
-        server.enqueue({.status = status, .body = body});
-        ScribeClient client = clientFor(server);
-
-        const auto error =
-            errorAs<TranscriptionError>(failureOf(client.transcribe(singleChunkStream("pcm"), {})));
+        const auto error = errorForReply(status, body);
 
         QVERIFY(error);
         QCOMPARE(error->kind(), kind);
@@ -249,12 +253,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
         QFETCH(QString, description);
-        ImitationServer server;
-        server.enqueue({.status = status, .body = body});
-        ScribeClient client = clientFor(server);
-
-        const auto error =
-            errorAs<TranscriptionError>(failureOf(client.transcribe(singleChunkStream("pcm"), {})));
+        const auto error = errorForReply(status, body);
 
         QVERIFY(error);
         QCOMPARE(error->message(), message);
