@@ -48,7 +48,7 @@ check_own_server() {
 
 session_loop() {
     local number=$1 log=$WORK/session-$1.log harness=""
-    trap '[ -z "$harness" ] || kill -TERM "$harness" 2>/dev/null; wait; exit 0' TERM
+    trap '[ -z "$harness" ] || kill -TERM "$harness" 2>/dev/null || true; wait; exit 0' TERM
     while [ ! -e "$WORK/stop" ]; do
         echo x >>"$WORK/sessions"
         "$HARNESS" -- "$SELF" --check-own-server >"$log" 2>&1 &
@@ -75,7 +75,7 @@ busy_displays() {
 
 bare_server_loop() {
     local pids=() display
-    trap 'kill -TERM "${pids[@]}" 2>/dev/null; wait; exit 0' TERM
+    trap 'kill -TERM "${pids[@]}" 2>/dev/null || true; wait; exit 0' TERM
     while [ ! -e "$WORK/stop" ]; do
         pids=()
         for display in $(busy_displays); do
@@ -99,6 +99,17 @@ count() { if [ -e "$1" ]; then wc -l <"$1"; else echo 0; fi; }
 # Global: the exit trap stops them.
 loops=()
 
+# Stops the loops and removes the work folder, keeping the run's status: the loops may have
+# ended already, and a failing kill must not turn a pass into a failure under set -e.
+stop_loops() {
+    local status=$?
+    touch "$WORK/stop"
+    kill -TERM "${loops[@]}" 2>/dev/null || true
+    wait || true
+    rm -rf -- "$WORK"
+    exit "$status"
+}
+
 run() {
     [ $# -ge 1 ] || usage
     local build=$1
@@ -109,7 +120,7 @@ run() {
 
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavrel-parallel-sessions.XXXXXX")
     local i
-    trap 'touch "$WORK/stop"; kill -TERM "${loops[@]}" 2>/dev/null; wait; rm -rf -- "$WORK"' EXIT
+    trap stop_loops EXIT
     for ((i = 1; i <= SESSION_LOOPS; i++)); do
         session_loop "$i" &
         loops+=("$!")
