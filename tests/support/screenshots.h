@@ -27,6 +27,11 @@ inline QPalette darkPalette() {
     palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::PlaceholderText, QColor(0xe8, 0xe8, 0xea, 0x90));
+    // Dimmed like a desktop's dark palette, so a disabled control does not look enabled.
+    const QColor disabledText(0x7a, 0x7a, 0x80);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
     return palette;
 }
 
