@@ -80,6 +80,8 @@ private Q_SLOTS:
         QTest::newRow("retry") << "No recording to retry" << BubbleContentView::statusText;
         QTest::newRow("paste failed")
             << "Paste failed (check Accessibility)" << BubbleContentView::statusText;
+        QTest::newRow("copied instead")
+            << "Copied, not pasted (shortcut held)" << BubbleContentView::statusText;
         QTest::newRow("empty") << "" << BubbleContentView::statusText;
     }
 
@@ -326,6 +328,13 @@ private Q_SLOTS:
         // The text stays in the middle of the card.
         QVERIFY(countPixels(text.copy(0, 0, 40, int(size.height() * 2)), white) == 0);
         keep(render(bubble, QSizeF(300, 112)), QStringLiteral("bubble-text-large"));
+
+        const QString copied = QStringLiteral("Copied, not pasted (shortcut held)");
+        controller.showStatus(copied, std::nullopt);
+        QCoreApplication::processEvents();
+        clock.advance(1s);
+        keep(render(bubble, bubbleSize(IndicatorBubbleContent::status(copied))),
+             QStringLiteral("bubble-copied-instead"));
     }
 };
 
