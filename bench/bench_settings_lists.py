@@ -19,18 +19,17 @@ prints both side by side, so that a change is measured under the same load.
 """
 
 import argparse
-import glob
 import json
 import os
 import random
 import statistics
-import subprocess
 import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "desktop"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "settings"))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 
 import gi  # noqa: E402
@@ -40,14 +39,16 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 import prepare_session  # noqa: E402
 from atspi_window import application  # noqa: E402
+from bench_dictation_road import memory_mib, run_time_seconds  # noqa: E402
 from road import Tavrel, require, run, wait_until  # noqa: E402
+from settings_road import window_named  # noqa: E402
 from side_by_side import print_side_by_side  # noqa: E402
 
 SYLLABLES = ["ka", "lo", "mi", "ne", "ru", "ta", "be", "so", "vi", "da", "pe", "xu", "gor",
              "lin", "tes"]
 KEYSTROKES = 5
 SETTLE_SECONDS = 0.3
-SETTLE_CPU_NS = 2_000_000
+SETTLE_CPU_SECONDS = 0.002
 POLL_SECONDS = 0.01
 WAIT_SECONDS = 180
 # The lists' own subtrees are not walked: the old tab has one accessible row per entry.
@@ -87,36 +88,17 @@ def prepare(tab, count):
     return (words[len(words) // 2] if words else "taloka")[:KEYSTROKES].lower()
 
 
-def cpu_ns(pid):
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
-        try:
-            with open(path) as stat:
-                total += int(stat.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total
-
-
-def resident_mb(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
-
-
 def settle(pid):
-    """Waits until tavrel used under 2 ms of CPU in 0.3 s; gives its CPU time then (ns)."""
+    """Waits until tavrel used under 2 ms of CPU in 0.3 s; gives its CPU time then (s)."""
     deadline = time.monotonic() + WAIT_SECONDS
-    window = [(time.monotonic(), cpu_ns(pid))]
+    window = [(time.monotonic(), run_time_seconds(pid))]
     while True:
         time.sleep(POLL_SECONDS)
-        now = (time.monotonic(), cpu_ns(pid))
+        now = (time.monotonic(), run_time_seconds(pid))
         window.append(now)
         while window[0][0] < now[0] - SETTLE_SECONDS:
             window.pop(0)
-        if now[0] - window[0][0] >= SETTLE_SECONDS * 0.9 and now[1] - window[0][1] < SETTLE_CPU_NS:
+        if now[0] - window[0][0] >= SETTLE_SECONDS * 0.9 and now[1] - window[0][1] < SETTLE_CPU_SECONDS:
             return window[0][1]
         require(time.monotonic() < deadline, "tavrel never became idle")
 
@@ -153,26 +135,19 @@ def text_of(field):
         return None
 
 
-def settings_window():
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Settings$"],
-                           capture_output=True, text=True, timeout=20)
-    ids = found.stdout.split()
-    return int(ids[-1]) if found.returncode == 0 and ids else None
-
-
 def one_run(program, tab, count, log_path):
     """Opens the tab in a fresh tavrel holding count entries and types into its field."""
     typed = prepare(tab, count)
     tavrel = Tavrel(program, log_path)
     try:
         pid = tavrel.process.pid
-        window = wait_until(settings_window, "tavrel's settings window", WAIT_SECONDS)
+        window = wait_until(lambda: window_named("Settings"), "tavrel's settings window", WAIT_SECONDS)
         page_tab = wait_until(lambda: find_outside_lists(pid, tab, Atspi.Role.PAGE_TAB),
                               f"the {tab} page tab", WAIT_SECONDS)
         before = settle(pid)
         press(page_tab)
         opened = settle(pid)
-        resident = resident_mb(pid)
+        resident = memory_mib(pid)[0]
         field = wait_until(lambda: find_outside_lists(pid, TABS[tab]),
                            f"the field {TABS[tab]!r}", WAIT_SECONDS)
         run("xdotool", "windowfocus", "--sync", str(window))
@@ -182,10 +157,10 @@ def one_run(program, tab, count, log_path):
         for character in typed:
             run("xdotool", "key", "--delay", "0", character)
             end = settle(pid)
-            keystrokes.append((end - start) / 1e6)
+            keystrokes.append((end - start) * 1000)
             start = end
         wait_until(lambda: text_of(field) == typed, f"{typed!r} in the field", WAIT_SECONDS)
-        return {"open": (opened - before) / 1e6, "keystroke": statistics.median(keystrokes),
+        return {"open": (opened - before) * 1000, "keystroke": statistics.median(keystrokes),
                 "resident": resident}
     finally:
         tavrel.stop()

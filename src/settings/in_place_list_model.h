@@ -92,6 +92,13 @@ public:
 
     const QList<T>& items() const { return m_items; }
 
+    // The item's data in the role; nothing for an index that is not one of this list's rows.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const final {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            return {};
+        return itemData(m_items.at(index.row()), role);
+    }
+
     void replaceAll(const QList<T>& items) {
         const QList<ListEdit> edits = listEdits(m_items, items);
         // From the last run back, so the positions of the earlier runs still hold.
@@ -100,7 +107,7 @@ public:
     }
 
 protected:
-    const T& item(int row) const { return m_items.at(row); }
+    virtual QVariant itemData(const T& item, int role) const = 0;
 
 private:
     void apply(const ListEdit& edit, const QList<T>& items) {

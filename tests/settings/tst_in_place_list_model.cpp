@@ -12,9 +12,8 @@ Q_DECLARE_METATYPE(ListEdit)
 namespace {
 
 class TextModel : public InPlaceListModel<QString> {
-public:
-    QVariant data(const QModelIndex& index, int role) const override {
-        return role == Qt::DisplayRole ? QVariant(item(index.row())) : QVariant();
+    QVariant itemData(const QString& text, int role) const override {
+        return role == Qt::DisplayRole ? QVariant(text) : QVariant();
     }
 };
 

@@ -51,12 +51,7 @@ struct ListWindow {
         window.activateWindow();
     }
 
-    QList<TextRow*> rows() {
-        QList<TextRow*> rows;
-        for (QWidget* row : list->rowWidgets())
-            rows << static_cast<TextRow*>(row);
-        return rows;
-    }
+    QList<TextRow*> rows() { return list->rowWidgetsAs<TextRow>(); }
 
     QStringList texts() {
         QStringList texts;

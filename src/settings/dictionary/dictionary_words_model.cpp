@@ -18,10 +18,7 @@ void DictionaryWordsModel::setProvider(std::optional<TranscriptionProvider> prov
         Q_EMIT dataChanged(index(0), index(rowCount() - 1), {ignoredReasonRole});
 }
 
-QVariant DictionaryWordsModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const QString& word = item(index.row());
+QVariant DictionaryWordsModel::itemData(const QString& word, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return word;

@@ -21,9 +21,9 @@ public:
     void setWords(const QStringList& words);
     void setProvider(std::optional<TranscriptionProvider> provider);
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
 private:
+    QVariant itemData(const QString& word, int role) const override;
+
     std::optional<TranscriptionProvider> m_provider;
 };
 

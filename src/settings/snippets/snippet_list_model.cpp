@@ -7,10 +7,7 @@ Snippet SnippetListModel::snippet(const QModelIndex& index) {
                    index.data(fullMatchRole).toBool()};
 }
 
-QVariant SnippetListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Snippet& snippet = item(index.row());
+QVariant SnippetListModel::itemData(const Snippet& snippet, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return snippet.key + QStringLiteral(" → ") + snippet.value;

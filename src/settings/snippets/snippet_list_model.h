@@ -16,7 +16,8 @@ public:
     // The snippet a row stands for, read through the roles.
     static Snippet snippet(const QModelIndex& index);
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+private:
+    QVariant itemData(const Snippet& snippet, int role) const override;
 };
 
 } // namespace tavrel

@@ -27,6 +27,13 @@ QStringList shownWords(const DictionaryTabView& view) {
     return words;
 }
 
+QStringList keptBy(const DictionaryWordFilter& filter) {
+    QStringList kept;
+    for (int row = 0; row < filter.rowCount(); ++row)
+        kept << filter.index(row, 0).data().toString();
+    return kept;
+}
+
 // The tab at a size showing a dozen rows, active, so it lays out its rows and takes the focus.
 bool showActive(DictionaryTabView& view) {
     view.resize(640, 560);
@@ -82,10 +89,7 @@ private Q_SLOTS:
         DictionaryWordFilter filter{QLocale(locale)};
         filter.setSourceModel(&words);
         filter.setQuery(query);
-        QStringList shown;
-        for (int row = 0; row < filter.rowCount(); ++row)
-            shown << filter.index(row, 0).data().toString();
-        QCOMPARE(shown, kept);
+        QCOMPARE(keptBy(filter), kept);
     }
 
     // The filter folds each word once, as it comes into the source or changes there.
@@ -118,10 +122,7 @@ private Q_SLOTS:
         } else {
             words.setStringList({"Élisa", "Bob"});
         }
-        QStringList shown;
-        for (int row = 0; row < filter.rowCount(); ++row)
-            shown << filter.index(row, 0).data().toString();
-        QCOMPARE(shown, kept);
+        QCOMPARE(keptBy(filter), kept);
     }
 
     void newestFirstAndFiltered() {
