@@ -9,12 +9,16 @@ namespace tavrel {
 KeyTermsStore::KeyTermsStore(SettingsStore& userDefaults)
     : m_store(QStringLiteral("savedWords"), userDefaults) {}
 
+bool KeyTermsStore::isTooLong(const QString& word) {
+    return characterCount(trimmedWhitespaceAndNewlines(word)) > maximumWordLength;
+}
+
 QStringList KeyTermsStore::normalizedWords(const QStringList& words) {
     QStringList clean;
     QSet<QString> taken;
     for (const QString& word : words) {
         const QString trimmed = trimmedWhitespaceAndNewlines(word);
-        if (trimmed.isEmpty() || characterCount(trimmed) > maximumWordLength)
+        if (trimmed.isEmpty() || isTooLong(trimmed))
             continue;
         const QString lowered = lowercasedIgnoringLocale(trimmed);
         if (taken.contains(lowered))
@@ -45,7 +49,7 @@ QStringList KeyTermsStore::removeWord(const QString& word) const {
 std::optional<QStringList> KeyTermsStore::renameWord(const QString& oldWord,
                                                      const QString& newWord) const {
     const QString renamed = trimmedWhitespaceAndNewlines(newWord);
-    if (renamed.isEmpty() || characterCount(renamed) > maximumWordLength)
+    if (renamed.isEmpty() || isTooLong(renamed))
         return std::nullopt;
     QStringList words = loadNormalized();
     const QString lowered = lowercasedIgnoringLocale(renamed);

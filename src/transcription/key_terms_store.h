@@ -16,6 +16,9 @@ public:
 
     explicit KeyTermsStore(SettingsStore& userDefaults = SettingsStore::standard());
 
+    // Whether the word, once its ends are trimmed, is longer than a stored word may be.
+    static bool isTooLong(const QString& word);
+
     const UserDefaultsCodableStore<QStringList>& store() const { return m_store; }
 
     // Trimmed, non-empty, at most 50 characters, unique ignoring case (the earlier one

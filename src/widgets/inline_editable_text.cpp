@@ -1,6 +1,5 @@
 #include "widgets/inline_editable_text.h"
 
-#include "core/unicode_text.h"
 #include "widgets/field_note.h"
 #include "widgets/semantic_colors.h"
 #include "widgets/widget_accessibility.h"
@@ -70,10 +69,11 @@ void InlineEditableText::setText(const QString& text) {
     update();
 }
 
-void InlineEditableText::setLimit(qsizetype maximum, const QString& note) {
-    if (m_maximumLength == 0)
+void InlineEditableText::setLimit(std::function<bool(const QString&)> isTooLong,
+                                  const QString& note) {
+    if (!m_isTooLong)
         connect(m_editor, &QLineEdit::textEdited, this, &InlineEditableText::updateLimitNote);
-    m_maximumLength = maximum;
+    m_isTooLong = std::move(isTooLong);
     m_limitText = note;
 }
 
@@ -223,7 +223,7 @@ bool InlineEditableText::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool InlineEditableText::isOverLimit() const {
-    return m_maximumLength > 0 && characterCount(m_editor->text().trimmed()) > m_maximumLength;
+    return m_isTooLong && m_isTooLong(m_editor->text());
 }
 
 void InlineEditableText::updateLimitNote() {

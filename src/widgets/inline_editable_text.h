@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 class QVariantAnimation;
@@ -24,9 +25,10 @@ public:
     bool isEditing() const { return m_isEditing; }
     bool isHovered() const { return m_isHovered; }
     QLineEdit* editor() const { return m_editor; }
-    // A trimmed draft longer than maximum user-perceived characters is not committed: the
-    // editor stays open with it, and the note shows below the editor while it has the focus.
-    void setLimit(qsizetype maximum, const QString& note);
+    // A draft isTooLong refuses is not committed: the editor stays open with it, and the note
+    // shows below the editor while it has the focus. The rule is the store's own, so the
+    // editor takes what the store takes.
+    void setLimit(std::function<bool(const QString&)> isTooLong, const QString& note);
     // The note while it shows, else nothing.
     FieldNote* limitNote() const;
 
@@ -62,7 +64,7 @@ private:
     qreal m_hoverOpacity = 0;
     QLineEdit* m_editor;
     QVariantAnimation* m_hoverAnimation;
-    qsizetype m_maximumLength = 0;
+    std::function<bool(const QString&)> m_isTooLong;
     QString m_limitText;
     FieldNote* m_limitNote = nullptr;
 };

@@ -91,7 +91,8 @@ private Q_SLOTS:
     // with it, the note shows while the editor has the focus; back within the limit, it commits.
     void aDraftOverTheLimitStaysOpenWithItsNote() {
         EditorWindow w;
-        w.text->setLimit(5, QStringLiteral("Up to 5."));
+        w.text->setLimit([](const QString& draft) { return draft.trimmed().size() > 5; },
+                         QStringLiteral("Up to 5."));
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         QSignalSpy spy(w.text, &InlineEditableText::committed);
         QTest::mouseClick(w.text, Qt::LeftButton);

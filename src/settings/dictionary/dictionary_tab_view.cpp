@@ -27,10 +27,6 @@ constexpr int searchFocusMilliseconds = 180;
 
 const QString providerKey = QStringLiteral("transcription.provider");
 
-bool isTooLong(const QString& word) {
-    return characterCount(word) > KeyTermsStore::maximumWordLength;
-}
-
 void bindWordRow(QWidget* widget, const QModelIndex& index) {
     auto* row = static_cast<WordRow*>(widget);
     row->setWord(index.data().toString());
@@ -129,7 +125,7 @@ QWidget* DictionaryTabView::makeRow(QWidget* parent) {
 void DictionaryTabView::setNewWord(const QString& text) {
     m_add->setText(text);
     m_search->setText(text);
-    m_limitNote->setVisible(isTooLong(trimmedWhitespaceAndNewlines(text)));
+    m_limitNote->setVisible(KeyTermsStore::isTooLong(text));
     m_filter->setQuery(text);
     showListOrEmptyState();
 }
@@ -137,7 +133,7 @@ void DictionaryTabView::setNewWord(const QString& text) {
 // A word over the limit stays in the field, with the line that says why.
 void DictionaryTabView::addNewWord() {
     const QString word = trimmedWhitespaceAndNewlines(m_add->text());
-    if (word.isEmpty() || isTooLong(word))
+    if (word.isEmpty() || KeyTermsStore::isTooLong(word))
         return;
     setWords(m_store.addWord(word));
     setNewWord(QString());

@@ -101,7 +101,7 @@ WordRow::WordRow(QWidget* parent)
     setObjectName(QStringLiteral("wordRow"));
     m_text->setObjectName(QStringLiteral("wordText"));
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_text->setLimit(KeyTermsStore::maximumWordLength, wordLimitText());
+    m_text->setLimit(&KeyTermsStore::isTooLong, wordLimitText());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(10);

@@ -1,6 +1,7 @@
 #include "settings/snippets/snippet_row.h"
 
 #include "settings/snippets/snippet_full_match_toggle.h"
+#include "settings/snippets/snippet_list_editor.h"
 #include "widgets/inline_editable_text.h"
 #include "widgets/row_card.h"
 #include "widgets/row_delete_button.h"
@@ -53,8 +54,8 @@ SnippetRow::SnippetRow(QWidget* parent)
     m_trigger->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_replacement->setObjectName(QStringLiteral("snippetReplacement"));
     m_replacement->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_trigger->setLimit(Snippet::maximumKeyLength, triggerLimitText());
-    m_replacement->setLimit(Snippet::maximumValueLength, replacementLimitText());
+    m_trigger->setLimit(&SnippetListEditor::isKeyTooLong, triggerLimitText());
+    m_replacement->setLimit(&SnippetListEditor::isValueTooLong, replacementLimitText());
     auto* arrow = new QLabel(QStringLiteral("→"), this);
     arrow->setFont(serifBody(font()));
     QPalette secondary = arrow->palette();

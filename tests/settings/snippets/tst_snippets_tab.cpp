@@ -333,6 +333,26 @@ private Q_SLOTS:
         QCOMPARE(SnippetListEditor(*f.defaults).snippets(), Snippets{snippet("addr", "Porto")});
     }
 
+    // A row's editors count a draft as the store does, runs of spaces as one: a trigger the
+    // "Add" field takes is taken in place too.
+    void rowEditorsCountAsTheStoreDoes() {
+        SettingsFixture f;
+        snippetStore(*f.defaults).save({snippet("addr", "Lisbon")});
+        SnippetsTabView view(f.environment);
+        QVERIFY(showActive(view));
+        const QString trigger = QString(50, u'a') + QStringLiteral("   ") + QString(49, u'b');
+        QVERIFY(SnippetListEditor::canAddSnippet(trigger, QStringLiteral("Lisbon")));
+        InlineEditableText* key = view.rows().first()->triggerText();
+        key->beginEditing();
+        key->editor()->selectAll();
+        QTest::keyClicks(key->editor(), trigger);
+        QVERIFY(!key->limitNote());
+        QTest::keyClick(key->editor(), Qt::Key_Return);
+        QVERIFY(!key->isEditing());
+        QCOMPARE(SnippetListEditor(*f.defaults).snippets().first().key,
+                 SnippetListEditor::collapseWhitespace(trigger));
+    }
+
     void clickingTheLabelExplainsWithoutToggling() {
         SettingsFixture f;
         SnippetsTabView view(f.environment);
