@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QHash>
-#include <QImage>
+#include "widgets/application_icon_cache.h"
+
 #include <QThreadPool>
 #include <QWidget>
 
@@ -11,7 +11,6 @@ class QStackedWidget;
 
 namespace tavrel {
 
-class ApplicationIcons;
 class ElementHeader;
 class EmptyStateView;
 class FixtureSection;
@@ -55,13 +54,12 @@ private:
     void showSnapshot();
     void showPreview();
     void showApplicationIcon();
+    void showReadIcon(const QString& bundleIdentifier, const QImage& icon);
 
     PasteContextInspectorModel* m_model;
-    ApplicationIcons* m_applicationIcons;
-    // Icons are read from files off the main thread, once per bundle identifier (a null image
-    // when there is none).
+    // The icons' reads, one at a time.
     QThreadPool m_iconPool;
-    QHash<QString, QImage> m_iconsByBundle;
+    ApplicationIconCache m_icons;
     InspectorToolbar* m_toolbar;
     QStackedWidget* m_states;
     QWidget* m_accessNeeded = nullptr;
