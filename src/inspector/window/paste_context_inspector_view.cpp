@@ -29,13 +29,12 @@ constexpr int contentSpacing = 12;
 PasteContextInspectorView::PasteContextInspectorView(PasteContextInspectorModel* model,
                                                      const QString& snapshotsFolder,
                                                      ApplicationIcons* applicationIcons,
-                                                     QWidget* parent)
-    : QWidget(parent), m_model(model), m_icons(applicationIcons, m_iconPool),
+                                                     QThreadPool& workers, QWidget* parent)
+    : QWidget(parent), m_model(model), m_icons(applicationIcons, workers),
       m_toolbar(new InspectorToolbar(*model, this)), m_states(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("pasteContextInspectorView"));
     model->setParent(this);
     setMinimumSize(contentMinimumSize);
-    m_iconPool.setMaxThreadCount(1);
     connect(&m_icons, &ApplicationIconCache::iconRead, this,
             &PasteContextInspectorView::showReadIcon);
     auto* column = new QVBoxLayout(this);

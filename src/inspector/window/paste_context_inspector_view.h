@@ -2,10 +2,10 @@
 
 #include "widgets/application_icon_cache.h"
 
-#include <QThreadPool>
 #include <QWidget>
 
 class QPushButton;
+class QThreadPool;
 class QScrollArea;
 class QStackedWidget;
 
@@ -28,9 +28,10 @@ public:
     enum class State { accessNeeded, noSnapshot, snapshot };
 
     // The view owns the model; snapshotsFolder is where "Save" writes; without icons the header
-    // shows none.
+    // shows none. The icons are read on workers, whose owner outlives the view and the icons.
     PasteContextInspectorView(PasteContextInspectorModel* model, const QString& snapshotsFolder,
-                              ApplicationIcons* applicationIcons, QWidget* parent = nullptr);
+                              ApplicationIcons* applicationIcons, QThreadPool& workers,
+                              QWidget* parent = nullptr);
 
     PasteContextInspectorModel& model() const { return *m_model; }
     State state() const;
@@ -57,8 +58,6 @@ private:
     void showReadIcon(const QString& bundleIdentifier, const QImage& icon);
 
     PasteContextInspectorModel* m_model;
-    // The icons' reads, one at a time.
-    QThreadPool m_iconPool;
     ApplicationIconCache m_icons;
     InspectorToolbar* m_toolbar;
     QStackedWidget* m_states;
