@@ -131,7 +131,7 @@ void TavrelApp::openInspector() {
                 AccessibilityPermissionService(AccessibilityTrust::system()),
                 AccessibilityDesktop::system(), RunningApplications::system(),
                 Pasteboard::general(), m_fileBrowser, folder),
-            folder, &ApplicationIcons::system());
+            folder, &ApplicationIcons::system(), m_storeReads);
     }
     m_inspector->show();
     m_inspector->raise();

@@ -50,7 +50,8 @@ private:
     QtApplicationShell m_shell;
     AppDelegate m_delegate;
     Shortcuts m_shortcuts;
-    // The settings views' reads of the model store and the icons; waited for when Tavrel quits.
+    // The windows' reads of the model store and the icons; waited for when Tavrel quits, never
+    // as a window closes.
     QThreadPool m_storeReads;
     SettingsEnvironment m_settingsEnvironment;
     StatusItem m_statusItem;

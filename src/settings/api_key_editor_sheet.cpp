@@ -3,8 +3,8 @@
 #include "core/clock.h"
 #include "core/unicode_text.h"
 #include "credentials/stored_api_key.h"
+#include "widgets/field_note.h"
 #include "widgets/key_check_indicator.h"
-#include "widgets/semantic_colors.h"
 #include "widgets/text_styles.h"
 
 #include <QHBoxLayout>
@@ -25,7 +25,7 @@ APIKeyEditorSheet::APIKeyEditorSheet(APIKeyProvider provider, KeyCheckService se
                                      QWidget* parent)
     : QDialog(parent), m_provider(provider), m_service(std::move(service)),
       m_field(new QLineEdit(this)), m_indicator(new KeyCheckIndicator(16, this)),
-      m_problem(new QLabel(
+      m_problem(new FieldNote(
           QStringLiteral("The key holds a line break or another invisible character."), this)),
       m_ok(new QPushButton(QStringLiteral("OK"), this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
@@ -51,13 +51,7 @@ APIKeyEditorSheet::APIKeyEditorSheet(APIKeyProvider provider, KeyCheckService se
     m_field->setAccessibleName(QStringLiteral("Enter API key"));
     m_indicator->setObjectName(QStringLiteral("apiKeyCheckIndicator"));
     m_problem->setObjectName(QStringLiteral("apiKeyProblem"));
-    m_problem->setAccessibleName(m_problem->text());
     m_problem->setFont(textStyleFont(TextStyle::subheadline, font()));
-    m_problem->setWordWrap(true);
-    QPalette red = m_problem->palette();
-    red.setColor(QPalette::WindowText, SemanticColors::red());
-    m_problem->setPalette(red);
-    m_problem->hide();
     m_ok->setObjectName(QStringLiteral("apiKeyOK"));
     m_cancel->setObjectName(QStringLiteral("apiKeyCancel"));
     m_ok->setDefault(true);

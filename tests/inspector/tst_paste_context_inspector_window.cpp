@@ -19,6 +19,7 @@
 #include "inspector/window/snapshot_details_section.h"
 #include "inspector/window/tree_node_view.h"
 #include "snapshot_fixtures.h"
+#include "support/held_read.h"
 #include "support/platform/in_memory_accessibility_desktop.h"
 #include "support/platform/in_memory_accessibility_trust.h"
 #include "support/platform/in_memory_application_icons.h"
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
 
 Q_DECLARE_METATYPE(QList<tavrel::CursorContextMethod>)
@@ -105,16 +107,19 @@ class TestPasteContextInspectorWindow : public QObject {
     InMemoryFileBrowser fileBrowser;
     InMemoryAccessibilityTrust trust;
     std::unique_ptr<ThreadNotingIcons> icons;
+    // Waited for at the end of each test, before the icons go.
+    QThreadPool iconReads;
     std::shared_ptr<MemoryAccessibilityElement> element;
     std::unique_ptr<QTemporaryDir> home;
 
     QString folder() const { return home->filePath(QStringLiteral("PasteContextSnapshots")); }
 
-    std::unique_ptr<PasteContextInspectorView> makeView() {
+    std::unique_ptr<PasteContextInspectorView> makeView(ApplicationIcons* shownIcons = nullptr) {
         auto* model =
             new PasteContextInspectorModel(AccessibilityPermissionService(trust), desktop,
                                            applications, pasteboard, fileBrowser, folder(), ownPid);
-        return std::make_unique<PasteContextInspectorView>(model, folder(), icons.get());
+        return std::make_unique<PasteContextInspectorView>(
+            model, folder(), shownIcons ? shownIcons : icons.get(), iconReads);
     }
 
     void focus(const QString& text, qsizetype cursor) {
@@ -150,6 +155,8 @@ private Q_SLOTS:
         fileBrowser.revealed.clear();
         useDarkPalette(false);
     }
+
+    void cleanup() { iconReads.waitForDone(); }
 
     void methodRoles_data() {
         QTest::addColumn<QList<M>>("ruleMethods");
@@ -311,6 +318,23 @@ private Q_SLOTS:
         QTRY_COMPARE(icons->icons.lookups, 1);
         QCoreApplication::processEvents();
         QVERIFY(!view->elementHeader()->applicationIcon());
+    }
+
+    // An icon is read from desktop entries and an icon theme, which may take long; the window
+    // must not wait for the read as it closes.
+    void closingWaitsForNoIconRead() {
+        HeldRead read;
+        HeldIcons heldIcons(read);
+        auto view = makeView(&heldIcons);
+        trust.trusted = true;
+        focus(QStringLiteral("Hello world"), 6);
+        view->model().tick();
+        QTRY_VERIFY(read.started.available() > 0);
+
+        view.reset();
+        read.mayEnd.release();
+        QVERIFY(read.ended.tryAcquire(1, 15000));
+        QVERIFY2(read.endedWhenLetGo, "the window waited for the icon's read as it closed");
     }
 
     // The caption names the repository's folder whose snapshots the tests replay.
@@ -495,7 +519,7 @@ private Q_SLOTS:
         auto* model =
             new PasteContextInspectorModel(AccessibilityPermissionService(trust), desktop,
                                            applications, pasteboard, fileBrowser, folder(), ownPid);
-        PasteContextInspectorWindow window(model, folder(), icons.get());
+        PasteContextInspectorWindow window(model, folder(), icons.get(), iconReads);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(

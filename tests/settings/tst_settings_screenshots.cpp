@@ -31,6 +31,12 @@ qreal lightness(const QImage& image, QPoint point) {
     return QColor(image.pixel(point)).lightnessF();
 }
 
+// At the size the pictures of the tabs are taken at.
+void showWindow(QWidget& window) {
+    window.resize(760, 580);
+    window.show();
+}
+
 } // namespace
 
 // Renders each state of the settings window in the light and the dark palette, saves the
@@ -68,8 +74,7 @@ private Q_SLOTS:
         t.defaults->setData(QStringLiteral("experimental.smartPasteHints"),
                             R"([{"kind":"monacoScreenReaderMode","place":"Code"}])");
         ContentView tabs(t.environment, Tabs::home);
-        tabs.resize(760, 580);
-        tabs.show();
+        showWindow(tabs);
         tabs.tabsView()->selectTab(Tabs::dictionary);
         const QImage tabsImage = saveScreenshot(tabs, QStringLiteral("tabs-with-banner") + suffix);
         QCOMPARE(lightness(tabsImage, {tabsImage.width() - 20, tabsImage.height() - 20}) < 0.3,
@@ -99,8 +104,7 @@ private Q_SLOTS:
         SettingsFixture s(true, true);
         s.completeOnboarding();
         ContentView emptySnippets(s.environment, Tabs::snippets);
-        emptySnippets.resize(760, 580);
-        emptySnippets.show();
+        showWindow(emptySnippets);
         saveScreenshot(emptySnippets, QStringLiteral("snippets-empty") + suffix);
         s.defaults->setData(
             QStringLiteral("savedSnippets"),
@@ -108,8 +112,7 @@ private Q_SLOTS:
             R"({"key":"brb","value":"be right back","fullMatch":false},)"
             R"({"key":"pro signature","value":"Noe Varlet, Dev","fullMatch":false}])");
         ContentView snippets(s.environment, Tabs::snippets);
-        snippets.resize(760, 580);
-        snippets.show();
+        showWindow(snippets);
         QCoreApplication::processEvents();
         if (auto* row = snippets.findChildren<SnippetRow*>().value(1))
             row->setHovered(true);
@@ -119,16 +122,14 @@ private Q_SLOTS:
         saveScreenshot(explainer, QStringLiteral("snippets-full-match-explainer") + suffix);
 
         ContentView emptyDictionary(s.environment, Tabs::dictionary);
-        emptyDictionary.resize(760, 580);
-        emptyDictionary.show();
+        showWindow(emptyDictionary);
         saveScreenshot(emptyDictionary, QStringLiteral("dictionary-empty") + suffix);
         s.defaults->setValue(QStringLiteral("transcription.provider"),
                              QStringLiteral("voxtral_mini"));
         s.defaults->setData(QStringLiteral("savedWords"),
                             R"(["Lisbon","Marta","New York","Café","Tavrel"])");
         ContentView dictionary(s.environment, Tabs::dictionary);
-        dictionary.resize(760, 580);
-        dictionary.show();
+        showWindow(dictionary);
         QCoreApplication::processEvents();
         if (auto* row = dictionary.findChildren<WordRow*>().value(1))
             row->setHovered(true);
@@ -142,8 +143,7 @@ private:
     // A search that finds nothing, a word over the limit, an open edit.
     void dictionaryStates(SettingsFixture& s, const QString& suffix) {
         ContentView window(s.environment, Tabs::dictionary);
-        window.resize(760, 580);
-        window.show();
+        showWindow(window);
         auto* tab = window.findChild<DictionaryTabView*>();
         QVERIFY(tab);
         QLineEdit* search = tab->searchField()->lineEdit();
@@ -163,8 +163,7 @@ private:
     // A trigger over the limit, an open edit of a replacement.
     void snippetStates(SettingsFixture& s, const QString& suffix) {
         ContentView window(s.environment, Tabs::snippets);
-        window.resize(760, 580);
-        window.show();
+        showWindow(window);
         auto* tab = window.findChild<SnippetsTabView*>();
         QVERIFY(tab);
         QTest::keyClicks(tab->triggerField()->lineEdit(), QString(101, QLatin1Char('w')));

@@ -3,6 +3,7 @@
 #include "inspector/window/badge.h"
 #include "inspector/window/inspector_look.h"
 #include "inspector/window/key_value_row.h"
+#include "widgets/application_icon.h"
 #include "widgets/semantic_colors.h"
 
 #include <QHBoxLayout>
@@ -81,12 +82,7 @@ void ElementHeader::setApplicationIcon(const QImage& icon) {
         m_applicationIcon->setFixedSize(iconSide, iconSide);
         m_top->insertWidget(0, m_applicationIcon, 0, Qt::AlignTop);
     }
-    // Stretched to the square, whatever the image's own proportions.
-    const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(icon.scaled(
-        QSize(iconSide, iconSide) * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(ratio);
-    m_applicationIcon->setPixmap(pixmap);
+    m_applicationIcon->setPixmap(applicationIconPixmap(icon, iconSide, devicePixelRatioF()));
 }
 
 } // namespace tavrel

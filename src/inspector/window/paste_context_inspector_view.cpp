@@ -7,7 +7,6 @@
 #include "inspector/window/inspector_toolbar.h"
 #include "inspector/window/paste_preview_section.h"
 #include "inspector/window/snapshot_details_section.h"
-#include "platform/application_icons.h"
 #include "widgets/empty_state_view.h"
 #include "widgets/separator_line.h"
 
@@ -30,13 +29,14 @@ constexpr int contentSpacing = 12;
 PasteContextInspectorView::PasteContextInspectorView(PasteContextInspectorModel* model,
                                                      const QString& snapshotsFolder,
                                                      ApplicationIcons* applicationIcons,
-                                                     QWidget* parent)
-    : QWidget(parent), m_model(model), m_applicationIcons(applicationIcons),
+                                                     QThreadPool& workers, QWidget* parent)
+    : QWidget(parent), m_model(model), m_icons(applicationIcons, workers),
       m_toolbar(new InspectorToolbar(*model, this)), m_states(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("pasteContextInspectorView"));
     model->setParent(this);
     setMinimumSize(contentMinimumSize);
-    m_iconPool.setMaxThreadCount(1);
+    connect(&m_icons, &ApplicationIconCache::iconRead, this,
+            &PasteContextInspectorView::showReadIcon);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -150,23 +150,14 @@ void PasteContextInspectorView::showSnapshot() {
 
 void PasteContextInspectorView::showApplicationIcon() {
     const std::optional<QString>& bundle = m_model->snapshot()->app.bundleIdentifier;
-    if (!m_applicationIcons || !bundle || bundle->isEmpty())
-        return;
-    const auto known = m_iconsByBundle.constFind(*bundle);
-    if (known != m_iconsByBundle.cend()) {
-        m_header->setApplicationIcon(*known);
-        return;
-    }
-    m_iconsByBundle.insert(*bundle, QImage());
-    const int side = qRound(ElementHeader::iconSide * devicePixelRatioF());
-    runOnPool(
-        m_iconPool, this,
-        [icons = m_applicationIcons, bundle = *bundle, side] { return icons->icon(bundle, side); },
-        [this, bundle = *bundle](QImage icon) {
-            m_iconsByBundle.insert(bundle, icon);
-            if (m_model->snapshot() && m_model->snapshot()->app.bundleIdentifier == bundle)
-                m_header->setApplicationIcon(icon);
-        });
+    if (bundle)
+        m_header->setApplicationIcon(
+            m_icons.icon(*bundle, qRound(ElementHeader::iconSide * devicePixelRatioF())));
+}
+
+void PasteContextInspectorView::showReadIcon(const QString& bundleIdentifier, const QImage& icon) {
+    if (m_model->snapshot() && m_model->snapshot()->app.bundleIdentifier == bundleIdentifier)
+        m_header->setApplicationIcon(icon);
 }
 
 void PasteContextInspectorView::showPreview() {

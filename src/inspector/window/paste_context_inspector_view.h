@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QHash>
-#include <QImage>
-#include <QThreadPool>
+#include "widgets/application_icon_cache.h"
+
 #include <QWidget>
 
 class QPushButton;
+class QThreadPool;
 class QScrollArea;
 class QStackedWidget;
 
 namespace tavrel {
 
-class ApplicationIcons;
 class ElementHeader;
 class EmptyStateView;
 class FixtureSection;
@@ -29,9 +28,10 @@ public:
     enum class State { accessNeeded, noSnapshot, snapshot };
 
     // The view owns the model; snapshotsFolder is where "Save" writes; without icons the header
-    // shows none.
+    // shows none. The icons are read on workers, whose owner outlives the view and the icons.
     PasteContextInspectorView(PasteContextInspectorModel* model, const QString& snapshotsFolder,
-                              ApplicationIcons* applicationIcons, QWidget* parent = nullptr);
+                              ApplicationIcons* applicationIcons, QThreadPool& workers,
+                              QWidget* parent = nullptr);
 
     PasteContextInspectorModel& model() const { return *m_model; }
     State state() const;
@@ -55,13 +55,10 @@ private:
     void showSnapshot();
     void showPreview();
     void showApplicationIcon();
+    void showReadIcon(const QString& bundleIdentifier, const QImage& icon);
 
     PasteContextInspectorModel* m_model;
-    ApplicationIcons* m_applicationIcons;
-    // Icons are read from files off the main thread, once per bundle identifier (a null image
-    // when there is none).
-    QThreadPool m_iconPool;
-    QHash<QString, QImage> m_iconsByBundle;
+    ApplicationIconCache m_icons;
     InspectorToolbar* m_toolbar;
     QStackedWidget* m_states;
     QWidget* m_accessNeeded = nullptr;

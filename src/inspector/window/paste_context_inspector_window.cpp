@@ -9,9 +9,10 @@ namespace tavrel {
 PasteContextInspectorWindow::PasteContextInspectorWindow(PasteContextInspectorModel* model,
                                                          const QString& snapshotsFolder,
                                                          ApplicationIcons* applicationIcons,
-                                                         QWidget* parent)
+                                                         QThreadPool& workers, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
-      m_view(new PasteContextInspectorView(model, snapshotsFolder, applicationIcons, this)) {
+      m_view(
+          new PasteContextInspectorView(model, snapshotsFolder, applicationIcons, workers, this)) {
     setObjectName(QStringLiteral("pasteContextInspector"));
     setWindowTitle(QStringLiteral("Paste Context Inspector"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QThreadPool;
+
 namespace tavrel {
 
 class ApplicationIcons;
@@ -15,9 +17,11 @@ class PasteContextInspectorWindow : public QWidget {
 
 public:
     // The window owns the model; snapshotsFolder is where "Save" writes; without icons the
-    // header shows none.
+    // header shows none. The icons are read on workers, whose owner outlives the window and the
+    // icons.
     PasteContextInspectorWindow(PasteContextInspectorModel* model, const QString& snapshotsFolder,
-                                ApplicationIcons* applicationIcons, QWidget* parent = nullptr);
+                                ApplicationIcons* applicationIcons, QThreadPool& workers,
+                                QWidget* parent = nullptr);
 
     PasteContextInspectorView* view() const { return m_view; }
 

@@ -2,6 +2,7 @@
 
 #include "settings/text_insertion/quality_badge.h"
 #include "settings/text_insertion/relative_date_text.h"
+#include "widgets/application_icon.h"
 #include "widgets/semantic_colors.h"
 #include "widgets/symbols.h"
 #include "widgets/text_styles.h"
@@ -92,12 +93,7 @@ void ContextPasteAppRow::changeEvent(QEvent* event) {
 
 void ContextPasteAppRow::showIcon() {
     if (!m_icon.isNull()) {
-        // Stretched to the square, whatever the image's own proportions.
-        QPixmap pixmap =
-            QPixmap::fromImage(m_icon.scaled(QSize(iconSide, iconSide) * devicePixelRatioF(),
-                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        pixmap.setDevicePixelRatio(devicePixelRatioF());
-        m_iconLabel->setPixmap(pixmap);
+        m_iconLabel->setPixmap(applicationIconPixmap(m_icon, iconSide, devicePixelRatioF()));
         return;
     }
     m_iconLabel->setPixmap(Symbols::pixmap(QStringLiteral("app.dashed"),

@@ -2,7 +2,6 @@
 
 #include "core/background_work.h"
 #include "insertion/context_paste_history.h"
-#include "platform/application_icons.h"
 #include "settings/text_insertion/context_paste_app_row.h"
 #include "widgets/separator_line.h"
 #include "widgets/text_styles.h"
@@ -20,9 +19,9 @@ ContextPasteHistoryCard::ContextPasteHistoryCard(Store store, ApplicationIcons* 
                           tr("Where you dictated with this on, and how much of the text around "
                              "the cursor could be read there. Kept on this computer only."),
                           parent),
-      m_store(std::move(store)), m_icons(icons), m_workers(workers), m_rows(new QWidget(this)),
-      m_emptyText(new QLabel(emptyStateText(), this)), m_clearRow(new QWidget(this)),
-      m_clear(new QPushButton(tr("Clear History"), m_clearRow)) {
+      m_store(std::move(store)), m_workers(workers), m_icons(icons, workers),
+      m_rows(new QWidget(this)), m_emptyText(new QLabel(emptyStateText(), this)),
+      m_clearRow(new QWidget(this)), m_clear(new QPushButton(tr("Clear History"), m_clearRow)) {
     setObjectName(QStringLiteral("appsCard"));
     contentLayout()->setSpacing(8);
 
@@ -51,6 +50,8 @@ ContextPasteHistoryCard::ContextPasteHistoryCard(Store store, ApplicationIcons* 
     m_rows->hide();
     m_clearRow->hide();
 
+    connect(&m_icons, &ApplicationIconCache::iconRead, this,
+            &ContextPasteHistoryCard::showReadIcon);
     connect(m_clear, &QPushButton::clicked, this, &ContextPasteHistoryCard::clearHistory);
     connect(&ContextPasteHistoryChanges::shared(), &ContextPasteHistoryChanges::historyChanged,
             this, &ContextPasteHistoryCard::reload);
@@ -105,29 +106,19 @@ void ContextPasteHistoryCard::showApps(const QList<ContextPasteApp>& apps) {
 
 void ContextPasteHistoryCard::applyIcon(ContextPasteAppRow* row) {
     const std::optional<QString>& bundle = row->app().bundleIdentifier;
-    if (!m_icons || !bundle || bundle->isEmpty())
+    if (!bundle)
         return;
-    const auto known = m_iconsByBundle.constFind(*bundle);
-    if (known != m_iconsByBundle.cend())
-        row->setIcon(*known);
-    else
-        loadIcon(*bundle);
+    const QImage icon =
+        m_icons.icon(*bundle, qRound(ContextPasteAppRow::iconSide * devicePixelRatioF()));
+    if (!icon.isNull())
+        row->setIcon(icon);
 }
 
-void ContextPasteHistoryCard::loadIcon(const QString& bundleIdentifier) {
-    // Asked once: a missing icon stays the stand-in.
-    m_iconsByBundle.insert(bundleIdentifier, QImage());
-    const int side = qRound(ContextPasteAppRow::iconSide * devicePixelRatioF());
-    runOnPool(
-        m_workers, this,
-        [icons = m_icons, bundleIdentifier, side] { return icons->icon(bundleIdentifier, side); },
-        [this, bundleIdentifier](QImage icon) {
-            m_iconsByBundle.insert(bundleIdentifier, icon);
-            for (ContextPasteAppRow* row : rows()) {
-                if (row->app().bundleIdentifier == bundleIdentifier)
-                    row->setIcon(icon);
-            }
-        });
+void ContextPasteHistoryCard::showReadIcon(const QString& bundleIdentifier, const QImage& icon) {
+    for (ContextPasteAppRow* row : rows()) {
+        if (row->app().bundleIdentifier == bundleIdentifier)
+            row->setIcon(icon);
+    }
 }
 
 void ContextPasteHistoryCard::clearHistory() {

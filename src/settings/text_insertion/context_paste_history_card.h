@@ -1,10 +1,9 @@
 #pragma once
 
 #include "insertion/context_paste_app.h"
+#include "widgets/application_icon_cache.h"
 #include "widgets/section_box.h"
 
-#include <QHash>
-#include <QImage>
 #include <functional>
 #include <optional>
 
@@ -49,16 +48,15 @@ private:
     void reload();
     void showApps(const QList<ContextPasteApp>& apps);
     void clearHistory();
-    void loadIcon(const QString& bundleIdentifier);
     void applyIcon(ContextPasteAppRow* row);
+    void showReadIcon(const QString& bundleIdentifier, const QImage& icon);
 
     Store m_store;
-    ApplicationIcons* m_icons;
     // Not the card's: it goes at once, and what a worker answers afterwards is dropped.
     QThreadPool& m_workers;
     int m_generation = 0;
     std::optional<QList<ContextPasteApp>> m_apps;
-    QHash<QString, QImage> m_iconsByBundle;
+    ApplicationIconCache m_icons;
     QWidget* m_rows;
     QLabel* m_emptyText;
     QWidget* m_clearRow;

@@ -111,12 +111,9 @@ def choose_voxtral(pid, window):
     screenshot(window, "model-tab-voxtral")
 
 
-def enter_key(pid, imitation):
-    press(wait_find(pid, "Set API Key…", Atspi.Role.PUSH_BUTTON))
-    sheet = wait_until(lambda: window_named("Set Mistral AI API key"), "the key sheet")
-    wait_find(pid, "Enter API key", None, "the key field")
-    screenshot(sheet, "api-key-sheet-empty")
-
+def refuse_unsendable_key(pid, sheet, imitation):
+    """A pasted key holding a line break and control characters: "OK" stays off, the sheet says
+    why, and Return neither sends nor stores it; emptied, the field drops the refusal."""
     before = len(key_checks(imitation))
     ok = find(pid, "OK", Atspi.Role.PUSH_BUTTON)
     paste_into(sheet, INJECTING_KEY,
@@ -135,6 +132,15 @@ def enter_key(pid, imitation):
     wait_until(lambda: find(pid, REFUSED, Atspi.Role.LABEL) is None, "the refusal to go")
 
 
+def enter_key(pid, imitation):
+    press(wait_find(pid, "Set API Key…", Atspi.Role.PUSH_BUTTON))
+    sheet = wait_until(lambda: window_named("Set Mistral AI API key"), "the key sheet")
+    wait_find(pid, "Enter API key", None, "the key field")
+    screenshot(sheet, "api-key-sheet-empty")
+
+    refuse_unsendable_key(pid, sheet, imitation)
+
+    before = len(key_checks(imitation))
     type_into(sheet, "wrong-key")
     wait_find(pid, "Key rejected by Mistral AI", None, "the rejected state")
     require(len(key_checks(imitation)) - before == 1,

@@ -1,6 +1,5 @@
 #include "insertion/context_paste_history.h"
 #include "insertion/smart_paste_hint.h"
-#include "platform/application_icons.h"
 #include "settings/text_insertion/context_paste_animation.h"
 #include "settings/text_insertion/context_paste_app_row.h"
 #include "settings/text_insertion/context_paste_history_card.h"
@@ -11,6 +10,7 @@
 #include "settings/text_insertion/text_insertion_tab_view.h"
 #include "settings_fixture.h"
 #include "support/await.h"
+#include "support/held_read.h"
 #include "support/screenshots.h"
 #include "widgets/semantic_colors.h"
 #include "widgets/symbols.h"
@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -69,33 +68,6 @@ QStringList hintTitles(const MatchSurroundingTextCard& card) {
         titles << row->title();
     return titles;
 }
-
-// A read that lasts until the test lets it end (at most ten seconds, so a fault shows as a
-// failure rather than a hang).
-struct HeldRead {
-    void operator()() {
-        started.release();
-        endedWhenLetGo = mayEnd.tryAcquire(1, 10000);
-        ended.release();
-    }
-    QSemaphore started;
-    QSemaphore mayEnd;
-    QSemaphore ended;
-    std::atomic<bool> endedWhenLetGo = false;
-};
-
-// Icons whose every lookup is a held read.
-class HeldIcons final : public ApplicationIcons {
-public:
-    explicit HeldIcons(HeldRead& read) : m_read(read) {}
-    QImage icon(const QString&, int) const override {
-        m_read();
-        return {};
-    }
-
-private:
-    HeldRead& m_read;
-};
 
 } // namespace
 
