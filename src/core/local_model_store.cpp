@@ -2,38 +2,20 @@
 
 #include "core/log.h"
 #include "core/test_mode.h"
+#include "core/user_only_files.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tavrel {
 
 namespace {
 
 const Logger log("LocalStore");
-
-// The store names the places the user pasted into: only the user may read it.
-void makeUserOnlyFolder(const QString& folder) {
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// Created before SQLite opens it, so the file is never readable by others, not even briefly;
-// SQLite gives its journal the same mode.
-void makeUserOnlyFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    ::fchmod(fd, 0600);
-    ::close(fd);
-}
 
 // Beside the store, named with the moment it was found corrupt: "LocalStore.corrupt-<date>.sqlite".
 QString asidePath(const QString& path) {
@@ -79,6 +61,8 @@ QString LocalModelStore::defaultPath() {
 }
 
 std::unique_ptr<SqliteDatabase> LocalModelStore::openPersistent(const QString& path) {
+    // The store names the places the user pasted into. Its file is made before SQLite opens
+    // it, which gives its journal the same mode.
     makeUserOnlyFolder(QFileInfo(path).absolutePath());
     makeUserOnlyFile(path);
     auto database = SqliteDatabase::openFile(path);

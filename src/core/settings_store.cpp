@@ -1,52 +1,21 @@
 #include "core/settings_store.h"
 
-#include "core/log.h"
 #include "core/main_thread.h"
+#include "core/user_only_files.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tavrel {
 
 namespace {
 
-const Logger log("SettingsStore");
-
-// Clears the permission bits of the group and of others.
-void restrictToOwner(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(native.constData(), &status) != 0 || (status.st_mode & 077) == 0)
-        return;
-    if (::chmod(native.constData(), status.st_mode & 0700) != 0)
-        log.error(QStringLiteral("Could not make %1 private: %2")
-                      .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-}
-
 // The file holds the user's snippets and dictionary: its folder and the file are the user's
 // alone, also when an earlier version left them open to everyone. The file is made here before
 // its first save, because a save replaces it keeping the permissions of the one it replaces.
 void keepPrivate(const QString& file) {
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!QFileInfo::exists(folder)) {
-        QDir().mkpath(QFileInfo(folder).absolutePath());
-        ::mkdir(QFile::encodeName(folder).constData(), 0700);
-    }
-    restrictToOwner(folder);
-    if (!QFileInfo::exists(file)) {
-        const int made = ::open(QFile::encodeName(file).constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (made >= 0)
-            ::close(made);
-    }
-    restrictToOwner(file);
+    makeUserOnlyFolder(QFileInfo(file).absolutePath());
+    makeUserOnlyFile(file);
 }
 
 // QSettings' INI files give bools and numbers back as text.

@@ -1,4 +1,5 @@
 #include "core/local_model_store.h"
+#include "support/file_modes.h"
 #include "support/log_capture.h"
 
 #include <QDir>
@@ -40,12 +41,6 @@ void writeStoreWithADamagedPage(const QString& path) {
     QVERIFY(file.size() > 8 * 4096);
     file.seek(6 * 4096);
     file.write(QByteArray(4096, '\xA5'));
-}
-
-unsigned mode(const QString& path) {
-    struct stat info {};
-    ::stat(QFile::encodeName(path).constData(), &info);
-    return info.st_mode & 0777;
 }
 
 } // namespace
@@ -165,19 +160,15 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("fr.tavrel.vivazid"));
         const QString path = folder + QStringLiteral("/LocalStore.sqlite");
-        const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                              QFile::ReadOther | QFile::ReadUser | QFile::WriteUser;
         if (existed) {
             LocalModelStore::open(path, false);
-            QVERIFY(QFile::setPermissions(folder, everyone | QFile::ExeOwner | QFile::ExeGroup |
-                                                      QFile::ExeOther | QFile::ExeUser));
-            QVERIFY(QFile::setPermissions(path, everyone));
+            QVERIFY(testing::openToEveryone(folder, path));
         }
         const mode_t previous = ::umask(022);
         auto store = LocalModelStore::open(path, false);
         ::umask(previous);
-        QCOMPARE(mode(folder), 0700u);
-        QCOMPARE(mode(path), 0600u);
+        QCOMPARE(testing::modeOf(folder), 0700);
+        QCOMPARE(testing::modeOf(path), 0600);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/settings_store.h"
+#include "support/file_modes.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,22 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <sys/stat.h>
 #include <thread>
 
 using namespace tavrel;
-
-namespace {
-
-// The permission bits of a file or folder, or -1 when it is missing.
-int modeOf(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
-    return int(status.st_mode & 07777);
-}
-
-} // namespace
+using testing::modeOf;
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
@@ -111,8 +100,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[General]\nshowMenuBarExtra=false\n");
             file.close();
-            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
-            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+            QVERIFY(testing::openToEveryone(folder, path));
         }
         {
             auto store = SettingsStore::atPath(path);

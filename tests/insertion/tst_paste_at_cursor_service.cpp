@@ -88,6 +88,7 @@ struct Fixture {
     std::unique_ptr<SettingsStore> defaults = SettingsStore::inMemory();
     ScriptedReader* reader = new ScriptedReader(journal);
     ScriptedInsertion insertion{journal};
+    PasteAtCursorService::FrontmostApplicationLookup frontmost;
     // What waits for the text to be in.
     QList<std::function<void()>> waiting;
     PasteAtCursorService service{
@@ -96,10 +97,13 @@ struct Fixture {
         std::make_unique<RecordingHistory>(journal),
         *defaults,
         insertion,
-        {},
+        frontmost,
         [this](std::function<void()> work) { waiting.append(std::move(work)); }};
 
-    Fixture() { trust.trusted = true; }
+    explicit Fixture(PasteAtCursorService::FrontmostApplicationLookup frontmostApplication = {})
+        : frontmost(std::move(frontmostApplication)) {
+        trust.trusted = true;
+    }
 
     void textIsIn() {
         for (const auto& work : std::exchange(waiting, {}))
@@ -147,20 +151,11 @@ private Q_SLOTS:
 
     // The name is another application's text: a "%1" in it is not a place for the pid.
     void logsTheFrontmostApplicationsNameAsItStands() {
-        Journal journal;
-        InMemoryAccessibilityTrust trust;
-        trust.trusted = true;
-        const std::unique_ptr<SettingsStore> defaults = SettingsStore::inMemory();
-        ScriptedInsertion insertion{journal};
-        auto* reader = new ScriptedReader(journal);
-        reader->report = readableReport(u"foo"_s);
-        PasteAtCursorService service(
-            AccessibilityPermissionService(trust), std::unique_ptr<CursorContextReading>(reader),
-            std::make_unique<RecordingHistory>(journal), *defaults, insertion, [] {
-                return std::optional(FrontmostApplication{u"Notes 100%1"_s, 42});
-            });
+        Fixture f([] { return std::optional(FrontmostApplication{u"Notes 100%1"_s, 42}); });
+        f.reader->report = readableReport(u"foo"_s);
         testing::LogCapture logs;
-        QCOMPARE(service.paste(u"Hello"_s), PasteOutcome::pasted);
+        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::pasted);
+        f.textIsIn();
         QVERIFY(logs.contains(u"[PasteAtCursorService] Frontmost app: Notes 100%1 (pid: 42)"_s));
     }
 

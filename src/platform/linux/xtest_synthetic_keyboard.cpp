@@ -38,6 +38,11 @@ std::optional<KeySym> keysymForCodePoint(char32_t codePoint) {
     return 0x01000000 + codePoint;
 }
 
+// Whether the key is down in an XQueryKeymap answer.
+bool isDown(const char (&keys)[32], quint8 code) {
+    return keys[code / 8] & (1 << (code % 8));
+}
+
 } // namespace
 
 XTestSyntheticKeyboard::XTestSyntheticKeyboard(QByteArray displayName, ThreadSleeper sleeper,
@@ -101,7 +106,7 @@ QList<quint8> XTestSyntheticKeyboard::heldModifierKeys() {
             continue;
         for (int i = 0; i < modifiers->max_keypermod; ++i) {
             const KeyCode code = row[i];
-            if (code && (keys[code / 8] & (1 << (code % 8))) && !held.contains(code))
+            if (code && isDown(keys, code) && !held.contains(code))
                 held.append(code);
         }
     }
@@ -114,10 +119,22 @@ QList<quint8> XTestSyntheticKeyboard::heldKeysAmong(const QList<quint8>& keyCode
     XQueryKeymap(m_display, keys);
     QList<quint8> held;
     for (const quint8 code : keyCodes) {
-        if (keys[code / 8] & (1 << (code % 8)))
+        if (isDown(keys, code))
             held.append(code);
     }
     return held;
+}
+
+// Polls held until it gives no key or bound has passed; what it gives last.
+QList<quint8> XTestSyntheticKeyboard::stillHeldAfter(std::chrono::milliseconds bound,
+                                                     const std::function<QList<quint8>()>& held) {
+    for (auto waited = std::chrono::milliseconds::zero(); waited < bound;
+         waited += modifierPollInterval) {
+        if (held().isEmpty())
+            return {};
+        m_sleeper(modifierPollInterval);
+    }
+    return held();
 }
 
 // The grab of a shortcut ends only when its key is up, whatever became of its modifiers: a
@@ -134,13 +151,7 @@ bool XTestSyntheticKeyboard::waitForShortcutRelease() {
         if (const std::optional<quint8> code = x11KeyCode(key))
             codes.append(*code);
     }
-    for (auto waited = std::chrono::milliseconds::zero(); waited < shortcutReleaseWait;
-         waited += modifierPollInterval) {
-        if (heldKeysAmong(codes).isEmpty())
-            return true;
-        m_sleeper(modifierPollInterval);
-    }
-    if (heldKeysAmong(codes).isEmpty())
+    if (stillHeldAfter(shortcutReleaseWait, [&] { return heldKeysAmong(codes); }).isEmpty())
         return true;
     log.notice(QStringLiteral("A shortcut's key is still down after %1 ms: no keys sent")
                    .arg(shortcutReleaseWait.count()));
@@ -148,13 +159,8 @@ bool XTestSyntheticKeyboard::waitForShortcutRelease() {
 }
 
 void XTestSyntheticKeyboard::waitForModifierRelease() {
-    for (auto waited = std::chrono::milliseconds::zero(); waited < modifierReleaseWait;
-         waited += modifierPollInterval) {
-        if (heldModifierKeys().isEmpty())
-            return;
-        m_sleeper(modifierPollInterval);
-    }
-    const QList<quint8> held = heldModifierKeys();
+    const QList<quint8> held =
+        stillHeldAfter(modifierReleaseWait, [this] { return heldModifierKeys(); });
     if (held.isEmpty())
         return;
     // Still down: released for our keys only; the user's own release comes later and is harmless.

@@ -61,6 +61,8 @@ private:
     bool ensureConnected();
     QList<quint8> heldModifierKeys();
     QList<quint8> heldKeysAmong(const QList<quint8>& keyCodes);
+    QList<quint8> stillHeldAfter(std::chrono::milliseconds bound,
+                                 const std::function<QList<quint8>()>& held);
     void waitForModifierRelease();
     void sendKey(quint8 keyCode, bool down);
     bool canTypeWith(const XkbKeyboardMap& map, const QString& text) const;
