@@ -59,9 +59,6 @@ PAST_THE_WAIT = 1.6
 # Retry: Shift+Alt+R (stored key code 15 is R; modifiers option 2 + shift 8).
 RETRY_SHORTCUT = b'{"keyCode":15,"modifiers":10}'
 RETRY_MODIFIERS, RETRY_KEY = ("shift", "alt"), "r"
-# Stop press to text in a terminal: about 55 ms; a read of Tavrel's own window until its
-# time-out costs 250 ms more.
-XTERM_STOP_TO_TEXT_SECONDS = 0.25
 # A key pasted with terminal colours and a line break, as another tool may have stored it: sent
 # as it is, it would add a header of its own to every request.
 INJECTING_KEY = "key\x01\x07\x1b[31m\x7f\r\nX-Injected: yes\tend"
@@ -306,8 +303,8 @@ def own_element_has_focus(pid):
 def case_xterm_after_settings(tavrel):
     """The settings window had the focus last as far as AT-SPI knows, then xterm, which shows
     nothing to AT-SPI, took it: the paste reads none of Tavrel's own elements (a read that
-    would wait for its own main thread until the time-out) and the text comes as fast as
-    usual."""
+    would wait for its own main thread until the time-out). Its speed is measured by
+    bench/bench_dictation_road.py --target xterm; the time is printed here for a reader."""
     pcm = speech_pcm(SPOKEN)
     with Road(tavrel, "elevenlabs", TRANSCRIPT, snippets=SNIPPETS) as road:
         wait_until(lambda: own_element_has_focus(road.tavrel.process.pid),
@@ -324,8 +321,6 @@ def case_xterm_after_settings(tavrel):
         require("[CursorContextReader] No focused element" in log,
                 "the paste read an element although xterm has the focus")
         print(f"stop to text in xterm: {(inserted - stopped) * 1000:.0f} ms")
-        require(inserted - stopped < XTERM_STOP_TO_TEXT_SECONDS,
-                f"stop to text took {(inserted - stopped) * 1000:.0f} ms")
 
 
 def case_unsendable_key(tavrel):
