@@ -27,7 +27,7 @@ import prepare_session  # noqa: E402
 import settings_road  # noqa: E402
 from atspi_window import descendants  # noqa: E402
 from road import KEYS, require, run, wait_until  # noqa: E402
-from settings_road import dictate, press, run_settings_road, wait_find  # noqa: E402
+from settings_road import dictate, press, run_settings_road, type_into, wait_find  # noqa: E402
 from speaker import loudest_sample_during  # noqa: E402
 
 TAVREL = sys.argv[1]
@@ -46,20 +46,6 @@ HEARD_PEAK = 1000
 def screenshot(window_id, name):
     time.sleep(0.3)  # the last repaint reaches the X server
     settings_road.screenshot(SHOTS, window_id, name)
-
-
-def focused(accessible):
-    return accessible.get_state_set().contains(Atspi.StateType.FOCUSED)
-
-
-def type_into(pid, window, name, text):
-    """Gives the named field the focus through AT-SPI, then types text with the keyboard."""
-    field = wait_find(pid, name, None, f"the field {name!r}")
-    run("xdotool", "windowfocus", "--sync", str(window))
-    require(Atspi.Component.grab_focus(field), f"AT-SPI could not focus {name!r}")
-    wait_until(lambda: focused(field), f"the focus in {name!r}")
-    run("xdotool", "type", "--delay", "40", text)
-    wait_until(lambda: Atspi.Text.get_text(field, 0, -1) == text, f"{text!r} in {name!r}")
 
 
 def stored_settings():

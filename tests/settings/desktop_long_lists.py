@@ -28,7 +28,7 @@ import prepare_session  # noqa: E402
 import settings_road  # noqa: E402
 from atspi_window import application, descendants  # noqa: E402
 from road import KEYS, require, run, wait_until  # noqa: E402
-from settings_road import press, run_settings_road, wait_find  # noqa: E402
+from settings_road import focus_field, press, run_settings_road, type_into, wait_find  # noqa: E402
 
 TAVREL = sys.argv[1]
 SHOTS = os.path.join(sys.argv[2], "screenshots", "desktop")
@@ -65,20 +65,10 @@ def key(name):
     run("xdotool", "key", "--clearmodifiers", name)
 
 
-def focus_field(pid, window, name):
-    field = wait_find(pid, name, None, f"the field {name!r}")
-    run("xdotool", "windowfocus", "--sync", str(window))
-    require(Atspi.Component.grab_focus(field), f"AT-SPI could not focus {name!r}")
-    wait_until(lambda: focused_name(pid) == name, f"the focus in {name!r}")
-    return field
-
-
 def over_the_limit(pid, window, field_name, text, line, shot):
     """Types text over a limit: the field keeps it, the line says the limit, and it goes when
     the text is gone."""
-    field = focus_field(pid, window, field_name)
-    run("xdotool", "type", "--delay", "5", text)
-    wait_until(lambda: Atspi.Text.get_text(field, 0, -1) == text, f"{field_name!r} keeps the text")
+    field = type_into(pid, window, field_name, text)
     wait_find(pid, line, None, f"the line {line!r}")
     screenshot(window, shot)
     key("Return")

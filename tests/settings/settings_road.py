@@ -15,8 +15,9 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
+gi.require_version("Atspi", "2.0")
 gi.require_version("Gdk", "3.0")
-from gi.repository import Gdk  # noqa: E402
+from gi.repository import Atspi, Gdk  # noqa: E402
 
 from atspi_window import capture_window, find  # noqa: E402
 from road import (CheckFailed, Field, Imitation, Tavrel, recording_streams, require,  # noqa: E402
@@ -29,6 +30,24 @@ def wait_find(pid, name, role=None, what=None):
 
 def press(accessible):
     require(accessible.do_action(0), f"AT-SPI could not press {accessible.get_name()!r}")
+
+
+def focus_field(pid, window, name):
+    """Gives the named field the focus through AT-SPI, as a screen reader user moves there."""
+    field = wait_find(pid, name, None, f"the field {name!r}")
+    run("xdotool", "windowfocus", "--sync", str(window))
+    require(Atspi.Component.grab_focus(field), f"AT-SPI could not focus {name!r}")
+    wait_until(lambda: field.get_state_set().contains(Atspi.StateType.FOCUSED),
+               f"the focus in {name!r}")
+    return field
+
+
+def type_into(pid, window, name, text):
+    """Focuses the named field, then types text with the keyboard; gives the field."""
+    field = focus_field(pid, window, name)
+    run("xdotool", "type", "--delay", "40", text)
+    wait_until(lambda: Atspi.Text.get_text(field, 0, -1) == text, f"{text!r} in {name!r}")
+    return field
 
 
 def window_named(title):
