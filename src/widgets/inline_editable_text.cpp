@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
+#include <QWindow>
 
 namespace tavrel {
 
@@ -195,7 +196,12 @@ void InlineEditableText::resizeEvent(QResizeEvent* event) {
 }
 
 bool InlineEditableText::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_editor) {
+    if (watched != m_editor) {
+        // An ancestor moved (a list scrolled the row, the window went elsewhere) or was hidden.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide)
+            updateLimitNote();
+    } else {
         if (event->type() == QEvent::FocusOut) {
             commitEdit();
             updateLimitNote();
@@ -226,21 +232,34 @@ bool InlineEditableText::isOverLimit() const {
     return m_isTooLong && m_isTooLong(m_editor->text());
 }
 
+// The note stands under the editor while the editor shows on screen: a list scrolling the row
+// out of its view hides it.
 void InlineEditableText::updateLimitNote() {
-    const bool shown = m_isEditing && m_editor->hasFocus() && isOverLimit();
+    const bool overLimit = m_isEditing && m_editor->hasFocus() && isOverLimit();
+    const bool shown = overLimit && !m_editor->visibleRegion().isEmpty();
     if (!m_limitNote && !shown)
         return;
-    m_editor->setAccessibleDescription(shown ? m_limitText : QString());
+    const QString description = overLimit ? m_limitText : QString();
+    if (m_editor->accessibleDescription() != description)
+        m_editor->setAccessibleDescription(description);
     if (!m_limitNote) {
         // A window of its own, so the row around the editor keeps its height.
         m_limitNote = new FieldNote(m_limitText, this);
         m_limitNote->setWindowFlags(Qt::ToolTip);
+        for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget())
+            ancestor->installEventFilter(this);
     }
     if (shown) {
+        // As wide as the editor, so the line wraps only where the editor is narrow.
+        m_limitNote->setFixedWidth(m_editor->width());
         m_limitNote->adjustSize();
         m_limitNote->move(m_editor->mapToGlobal(QPoint(0, m_editor->height() + 2)));
     }
     m_limitNote->setVisible(shown);
+    // The pointer's clicks and wheel go through the line to the list below. Set on the shown
+    // window: set before, the flag never reaches the X server.
+    if (shown)
+        m_limitNote->windowHandle()->setFlag(Qt::WindowTransparentForInput);
 }
 
 void InlineEditableText::setHovered(bool hovered) {

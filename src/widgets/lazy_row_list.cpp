@@ -1,6 +1,8 @@
 #include "widgets/lazy_row_list.h"
 
-#include <QAbstractItemModel>
+#include "widgets/inline_editable_text.h"
+
+#include <QAbstractProxyModel>
 #include <QFocusEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -32,6 +34,12 @@ Qt::FocusReason tabReason(bool next) {
     return next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
 }
 
+bool hasOpenEditor(const QWidget* row) {
+    const auto texts = row->findChildren<InlineEditableText*>();
+    return std::any_of(texts.cbegin(), texts.cend(),
+                       [](const InlineEditableText* text) { return text->isEditing(); });
+}
+
 } // namespace
 
 LazyRowList::LazyRowList(QAbstractItemModel* model, RowFactory makeRow, RowBinder bindRow,
@@ -61,6 +69,7 @@ LazyRowList::LazyRowList(QAbstractItemModel* model, RowFactory makeRow, RowBinde
     connect(model, &QAbstractItemModel::rowsMoved, this, &LazyRowList::scheduleLayout);
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         dropRowsWithoutIndex();
+        unparkRows(0, rowCount() - 1);
         m_scrollAfterChange = 0;
     });
     layoutRows();
@@ -182,7 +191,7 @@ void LazyRowList::rowsAboutToBeRemoved(int first, int last) {
     }
     for (auto row = m_rows.begin(); row != m_rows.end();) {
         if (row->index.row() >= first && row->index.row() <= last) {
-            retire(row->widget, first);
+            retire(row->widget, first, sourceIndex(row->index));
             row = m_rows.erase(row);
         } else {
             ++row;
@@ -196,6 +205,7 @@ void LazyRowList::rowsInserted(int first, int last) {
     const int value = scrollValue();
     if (m_rowHeight > 0 && value > 0 && rowTop(first) <= value)
         m_scrollAfterChange = value + (last - first + 1) * (m_rowHeight + rowSpacing);
+    unparkRows(first, last);
     scheduleLayout();
 }
 
@@ -212,7 +222,7 @@ void LazyRowList::dropRowsWithoutIndex() {
         if (row->index.isValid()) {
             ++row;
         } else {
-            retire(row->widget, 0);
+            retire(row->widget, 0, {});
             row = m_rows.erase(row);
         }
     }
@@ -241,8 +251,10 @@ void LazyRowList::layoutRows() {
     if (m_scrollAfterChange)
         verticalScrollBar()->setValue(*std::exchange(m_scrollAfterChange, std::nullopt));
     m_layoutPending = false;
+    dropParkedRowsGone();
     const auto [first, last] = rowsOnScreen();
-    placeRows(giveWidgetsTo(first, last));
+    const bool added = giveWidgetsTo(first, last);
+    placeRows(std::exchange(m_rowsRejoined, false) || added);
 }
 
 // The first and the last row on screen; the last is before the first when none is.
@@ -257,7 +269,7 @@ std::pair<int, int> LazyRowList::rowsOnScreen() const {
 }
 
 // Each row from first to last keeps its widget or gets one; the widgets of the other rows go,
-// but the one holding the focus. True when a row got a widget.
+// but those in use. True when a row got a widget.
 bool LazyRowList::giveWidgetsTo(int first, int last) {
     QVarLengthArray<bool, 64> made(std::max(0, last - first + 1), false);
     for (auto row = m_rows.begin(); row != m_rows.end();) {
@@ -265,7 +277,7 @@ bool LazyRowList::giveWidgetsTo(int first, int last) {
         if (index >= first && index <= last) {
             made[index - first] = true;
             ++row;
-        } else if (holdsFocus(row->widget)) {
+        } else if (isInUse(row->widget)) {
             ++row;
         } else {
             m_spare << row->widget;
@@ -354,18 +366,24 @@ QWidget* LazyRowList::widgetFor(int row) {
     return widget;
 }
 
-// The widget of a row that left the model. When it holds the focus, the focus goes to the row
-// now in its place only once the model's change is over: leaving may commit an open edit,
-// which changes the model again.
-void LazyRowList::retire(QWidget* widget, int formerRow) {
+// The widget of a row that left the model: reused, or parked while it holds an open editor and
+// the row is only left out by the proxy. When it holds the focus, the focus goes to the row now
+// in its place only once the model's change is over: leaving may commit an open edit, which
+// changes the model again.
+void LazyRowList::retire(QWidget* widget, int formerRow, const QPersistentModelIndex& source) {
     if (!holdsFocus(widget)) {
+        if (parkIfEditing(widget, source))
+            return;
+        // The draft of an entry that is gone never shows in the row the widget serves next.
+        for (InlineEditableText* text : widget->findChildren<InlineEditableText*>())
+            text->cancelEdit();
         m_spare << widget;
         return;
     }
     widget->move(0, -2 * std::max(1, widget->height()));
     QMetaObject::invokeMethod(
         this,
-        [this, retired = QPointer<QWidget>(widget), formerRow] {
+        [this, retired = QPointer<QWidget>(widget), formerRow, source] {
             if (!retired)
                 return;
             if (holdsFocus(retired) && rowCount() > 0) {
@@ -374,10 +392,53 @@ void LazyRowList::retire(QWidget* widget, int formerRow) {
             }
             if (holdsFocus(retired))
                 setFocus(Qt::OtherFocusReason);
+            if (parkIfEditing(retired, source))
+                return;
             retired->hide();
             retired->deleteLater();
         },
         Qt::QueuedConnection);
+}
+
+// A draft over its limit stays open when the focus leaves it: it waits with its row, never
+// shown in another one.
+bool LazyRowList::parkIfEditing(QWidget* widget, const QPersistentModelIndex& source) {
+    if (!source.isValid() || !hasOpenEditor(widget))
+        return false;
+    widget->hide();
+    m_parked.append({source, widget});
+    return true;
+}
+
+void LazyRowList::unparkRows(int first, int last) {
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(m_model);
+    for (auto parked = m_parked.begin(); proxy && parked != m_parked.end();) {
+        const QModelIndex index = proxy->mapFromSource(parked->source);
+        if (index.isValid() && index.row() >= first && index.row() <= last) {
+            m_bindRow(parked->widget, index);
+            m_rows.append({index, parked->widget});
+            m_rowsRejoined = true;
+            parked = m_parked.erase(parked);
+        } else {
+            ++parked;
+        }
+    }
+}
+
+void LazyRowList::dropParkedRowsGone() {
+    for (auto parked = m_parked.begin(); parked != m_parked.end();) {
+        if (parked->source.isValid()) {
+            ++parked;
+        } else {
+            parked->widget->deleteLater();
+            parked = m_parked.erase(parked);
+        }
+    }
+}
+
+QModelIndex LazyRowList::sourceIndex(const QModelIndex& index) const {
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(m_model);
+    return proxy ? proxy->mapToSource(index) : QModelIndex();
 }
 
 QWidget* LazyRowList::rowHolding(const QWidget* widget) const {
@@ -391,6 +452,10 @@ QWidget* LazyRowList::rowHolding(const QWidget* widget) const {
 bool LazyRowList::holdsFocus(const QWidget* widget) const {
     const QWidget* focus = window()->focusWidget();
     return focus && (focus == widget || widget->isAncestorOf(focus));
+}
+
+bool LazyRowList::isInUse(const QWidget* widget) const {
+    return holdsFocus(widget) || hasOpenEditor(widget);
 }
 
 QWidget* LazyRowList::focusableIn(QWidget* row, bool first) const {

@@ -11,12 +11,14 @@ class QAbstractItemModel;
 namespace tavrel {
 
 // A scrolling stack of equally tall row widgets over a model's rows (8 pt apart, 2 pt above the
-// first and below the last). Only the rows on screen have a widget, plus the one holding the
-// focus: a row coming into view takes the widget of a row that left (or a new one), bound to
-// it again, and is bound again whenever its data changes. A widget follows its row through the
-// model's insertions and removals, so an open edit or the focus stays with it, and a change above
-// the rows on screen scrolls by the same height, so they stay where they were. Tab and Shift+Tab
-// walk the rows in order, bringing each into view; screen readers see the row widgets themselves.
+// first and below the last). Only the rows on screen have a widget, plus those in use (holding
+// the focus or an open editor): a row coming into view takes the widget of a row that left (or a
+// new one), bound to it again, and is bound again whenever its data changes. A widget follows its
+// row through the model's insertions and removals, so an open edit or the focus stays with it,
+// and a change above the rows on screen scrolls by the same height, so they stay where they were.
+// Over a proxy, a row with an open editor that the proxy leaves out keeps its widget, hidden,
+// until the row comes back. Tab and Shift+Tab walk the rows in order, bringing each into view;
+// screen readers see the row widgets themselves.
 class LazyRowList : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -31,7 +33,8 @@ public:
                 QWidget* parent = nullptr);
 
     QAbstractItemModel* model() const { return m_model; }
-    // The rows that have a widget, top to bottom, laid out first when a change is pending.
+    // The rows that have a widget, top to bottom (those in use may be off screen), laid out
+    // first when a change is pending.
     QList<QWidget*> rowWidgets();
     // The same as the factory's type; none while the list is hidden.
     template <typename Row> QList<Row*> rowWidgetsAs() {
@@ -58,6 +61,12 @@ private:
         QPersistentModelIndex index;
         QWidget* widget;
     };
+    // A widget whose row the proxy left out while it held an open editor, with the row in the
+    // proxy's source.
+    struct ParkedRow {
+        QPersistentModelIndex source;
+        QWidget* widget;
+    };
 
     void rowsAboutToBeRemoved(int first, int last);
     void rowsInserted(int first, int last);
@@ -76,9 +85,14 @@ private:
     int rowCount() const;
     QWidget* makeRow(int row);
     QWidget* widgetFor(int row);
-    void retire(QWidget* widget, int formerRow);
+    void retire(QWidget* widget, int formerRow, const QPersistentModelIndex& source);
+    bool parkIfEditing(QWidget* widget, const QPersistentModelIndex& source);
+    void unparkRows(int first, int last);
+    void dropParkedRowsGone();
+    QModelIndex sourceIndex(const QModelIndex& index) const;
     QWidget* rowHolding(const QWidget* widget) const;
     bool holdsFocus(const QWidget* widget) const;
+    bool isInUse(const QWidget* widget) const;
     QWidget* focusableIn(QWidget* row, bool first) const;
     QWidget* neighbourInRow(QWidget* row, QWidget* from, bool next) const;
     QWidget* focusableOutside(bool next) const;
@@ -87,8 +101,10 @@ private:
     RowFactory m_makeRow;
     RowBinder m_bindRow;
     QList<Row> m_rows;
+    QList<ParkedRow> m_parked;
     int m_rowHeight = 0;
     bool m_layoutPending = false;
+    bool m_rowsRejoined = false;
     std::optional<int> m_scrollAfterChange;
     // Widgets whose rows left, still shown until the next layout gives them rows or drops them.
     QList<QWidget*> m_spare;

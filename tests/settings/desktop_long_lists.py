@@ -3,7 +3,9 @@
 way a screen reader user meets them: AT-SPI reads the rows on screen by name, Tab walks from the
 fields into the list and on to rows below the first screen (each announced by its name as it
 takes the focus), Shift+Tab walks back, and a text over a limit keeps the field and says the
-limit in a line AT-SPI finds by its text.
+limit in a line AT-SPI finds by its text. A row's word opened and typed past the limit keeps
+its line under the editor as the wheel scrolls the list, and its draft, left open with the focus
+elsewhere and the list scrolled away and back, renames that word and no other.
   desktop_long_lists.py <tavrel> <build folder>
 Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Screenshots go to
 <build>/screenshots/desktop.
@@ -26,7 +28,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 import prepare_session  # noqa: E402
 import settings_road  # noqa: E402
-from atspi_window import application, descendants  # noqa: E402
+from atspi_window import application, descendants, find_all  # noqa: E402
 from road import KEYS, require, run, wait_until  # noqa: E402
 from settings_road import focus_field, press, run_settings_road, type_into, wait_find  # noqa: E402
 
@@ -37,6 +39,9 @@ WORDS = [f"Word {number:03}" for number in range(COUNT)]
 SNIPPETS = [(f"trigger {number:03}", f"replacement {number:03}") for number in range(COUNT)]
 # Rows of the 580-pixel window hold about a dozen; this one is well below the first screen.
 FAR_ROW = 30
+WORD_LIMIT_LINE = "Words are up to 50 characters."
+# Wheel clicks that take a row at the bottom of the list's view well out of it.
+WHEEL_CLICKS_AWAY = 12
 
 
 def screenshot(window_id, name):
@@ -91,6 +96,68 @@ def walk_to(pid, expected, what):
     require(False, f"Tab never reached {what} {expected!r}; heard {heard[-8:]}")
 
 
+def extents(accessible):
+    return Atspi.Component.get_extents(accessible, Atspi.CoordType.SCREEN)
+
+
+def wheel(pid, clicks, button):
+    """Turns the mouse wheel over the list of words (button 5 scrolls down, 4 up)."""
+    box = extents(wait_find(pid, "Words", None, "the list of words"))
+    run("xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2))
+    for _ in range(clicks):
+        run("xdotool", "click", button)
+    time.sleep(0.3)
+
+
+def line_under(pid, editor):
+    """Whether the limit line stands right under the editor."""
+    line = settings_road.find(pid, WORD_LIMIT_LINE)
+    if line is None:
+        return False
+    box, under = extents(editor), extents(line)
+    return under.y == box.y + box.height + 2 and under.x == box.x
+
+
+def editor_holding(pid, text):
+    """The word editor on screen holding text, or None."""
+    for accessible in find_all(pid):
+        if "EditableText" in accessible.get_interfaces() and \
+                Atspi.Text.get_text(accessible, 0, -1) == text:
+            return accessible
+    return None
+
+
+def draft_stays_with_its_word(pid, window, word):
+    """The focused row's word opened and typed past the limit, the list scrolled under it, the
+    focus moved and the list scrolled away and back: the draft renames word and no other."""
+    draft = "x" * 60
+    key("Return")
+    run("xdotool", "type", "--delay", "10", draft)
+    editor = wait_until(lambda: editor_holding(pid, draft), "the draft in the word's editor")
+    require(editor.get_name() == word, f"the draft opened on {editor.get_name()!r}")
+    wait_until(lambda: line_under(pid, editor), "the limit line under the editor")
+    screenshot(window, "dictionary-row-limit")
+    wheel(pid, 2, "5")
+    wait_until(lambda: line_under(pid, editor), "the limit line to follow its row")
+    screenshot(window, "dictionary-row-limit-scrolled")
+    wheel(pid, WHEEL_CLICKS_AWAY, "5")
+    wait_until(lambda: settings_road.find(pid, WORD_LIMIT_LINE) is None,
+               "the limit line to go with its row")
+    focus_field(pid, window, "Search")
+    wheel(pid, WHEEL_CLICKS_AWAY, "4")
+    editor = wait_until(lambda: editor_holding(pid, draft), "the draft back on screen")
+    require(editor.get_name() == word, f"the draft came back on {editor.get_name()!r}")
+    require(Atspi.Component.grab_focus(editor), "AT-SPI could not focus the draft")
+    key("ctrl+a")
+    run("xdotool", "type", "--delay", "10", "renamed")
+    key("Return")
+    wait_find(pid, "renamed", None, "the renamed word")
+    require(settings_road.find(pid, word) is None, f"{word!r} is still on screen")
+    neighbours = [WORDS[WORDS.index(word) + step] for step in (-1, 1)]
+    for neighbour in neighbours:
+        wait_find(pid, neighbour, None, f"{neighbour!r} unchanged")
+
+
 def dictionary(pid, window):
     press(wait_find(pid, "Dictionary", Atspi.Role.PAGE_TAB))
     newest = WORDS[-1]
@@ -112,6 +179,7 @@ def dictionary(pid, window):
     wait_until(lambda: focused_name(pid) == f"Remove {previous}", "its Remove button")
     key("Tab")
     wait_until(lambda: focused_name(pid) == far, "Tab to come back to the far row")
+    draft_stays_with_its_word(pid, window, far)
 
 
 def snippets(pid, window):

@@ -30,7 +30,8 @@ public:
     InlineInputField* searchField() const { return m_search; }
     QStringList words() const;
     LazyRowList* list() const { return m_list; }
-    // The rows that have a widget (those on screen and the one holding the focus), top to bottom.
+    // The rows that have a widget (those on screen and those holding the focus or an open
+    // editor), top to bottom.
     QList<WordRow*> rows() const;
     // "Words are up to 50 characters.", shown while the typed word is longer.
     FieldNote* limitNote() const { return m_limitNote; }

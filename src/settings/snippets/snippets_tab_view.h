@@ -33,7 +33,8 @@ public:
     QCheckBox* fullMatchCheckBox() const { return m_fullMatch; }
     FullSentenceMatchLabel* fullMatchLabel() const { return m_fullMatchLabel; }
     LazyRowList* list() const { return m_list; }
-    // The rows that have a widget (those on screen and the one holding the focus), top to bottom.
+    // The rows that have a widget (those on screen and those holding the focus or an open
+    // editor), top to bottom.
     QList<SnippetRow*> rows() const;
     // "Triggers are up to 100 characters." and "Replacements are up to 2000 characters.", each
     // shown while its field's text is longer.

@@ -42,6 +42,28 @@ bool showActive(DictionaryTabView& view) {
     return QTest::qWaitForWindowActive(&view);
 }
 
+// Words "word 000" to "word 399", stored oldest first.
+QStringList numberedWords() {
+    QStringList words;
+    for (int i = 0; i < 400; ++i)
+        words << QStringLiteral("word %1").arg(i, 3, 10, QLatin1Char('0'));
+    return words;
+}
+
+// The one row, wherever it stands, whose word is open in its editor.
+WordRow* rowWithOpenEditor(const DictionaryTabView& view) {
+    WordRow* open = nullptr;
+    const auto rows = view.list()->findChildren<WordRow*>();
+    for (WordRow* row : rows) {
+        if (!row->isHidden() && row->wordText()->isEditing()) {
+            if (open)
+                return nullptr;
+            open = row;
+        }
+    }
+    return open;
+}
+
 QString emptyStateTitle(const DictionaryTabView& view) {
     const auto states = view.findChildren<EmptyStateView*>();
     for (const EmptyStateView* state : states) {
@@ -59,6 +81,12 @@ class TestDictionaryTab : public QObject {
 private:
     void store(SettingsFixture& f, const QStringList& words) {
         KeyTermsStore(*f.defaults).store().save(words);
+    }
+
+    void commitShortened(WordRow* row) {
+        row->wordText()->editor()->selectAll();
+        QTest::keyClicks(row->wordText()->editor(), QStringLiteral("renamed"));
+        QTest::keyClick(row->wordText()->editor(), Qt::Key_Return);
     }
 
 private Q_SLOTS:
@@ -279,10 +307,7 @@ private Q_SLOTS:
     void changesElsewhereKeepPlaceFocusAndDraft() {
         QFETCH(QString, change);
         SettingsFixture f;
-        QStringList words;
-        for (int i = 0; i < 400; ++i)
-            words << QStringLiteral("word %1").arg(i, 3, 10, QLatin1Char('0'));
-        store(f, words);
+        store(f, numberedWords());
         DictionaryTabView view(f.environment);
         QVERIFY(showActive(view));
         QScrollBar* scroll = view.list()->verticalScrollBar();
@@ -323,6 +348,84 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), edited->wordText()->editor());
         if (change == QLatin1String("provider"))
             QVERIFY(edited->warning());
+    }
+
+    void overLimitDraftStaysWithItsWord_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("list scrolled half-way") << "scroll";
+        QTest::newRow("row filtered out, then back") << "filter";
+    }
+
+    // A draft over the limit keeps its editor open when the focus leaves it. Whatever the list
+    // does with its rows meanwhile, the draft stays reachable and, shortened and committed
+    // wherever the user finds it open, renames the word it was opened on and no other.
+    void overLimitDraftStaysWithItsWord() {
+        QFETCH(QString, change);
+        SettingsFixture f;
+        const QStringList words = numberedWords();
+        store(f, words);
+        DictionaryTabView view(f.environment);
+        QVERIFY(showActive(view));
+        WordRow* edited = view.rows().at(2);
+        QCOMPARE(edited->word(), QStringLiteral("word 397"));
+        edited->wordText()->beginEditing();
+        QTest::keyClicks(edited->wordText()->editor(), QString(60, QLatin1Char('x')));
+        QTest::mouseClick(view.searchField()->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), view.searchField()->lineEdit());
+        QVERIFY(edited->wordText()->isEditing());
+
+        if (change == QLatin1String("scroll")) {
+            QScrollBar* scroll = view.list()->verticalScrollBar();
+            scroll->setValue(scroll->maximum() / 2);
+        } else {
+            QTest::keyClick(view.searchField()->lineEdit(), Qt::Key_1);
+            QTRY_VERIFY(!shownWords(view).contains(QStringLiteral("word 397")));
+            if (WordRow* open = rowWithOpenEditor(view))
+                commitShortened(open);
+            QTest::keyClick(view.searchField()->lineEdit(), Qt::Key_Backspace);
+        }
+        QCoreApplication::processEvents();
+
+        WordRow* open = rowWithOpenEditor(view);
+        QVERIFY(open);
+        QCOMPARE(open->word(), QStringLiteral("word 397"));
+        QCOMPARE(open->wordText()->editor()->text(), QString(60, QLatin1Char('x')));
+        commitShortened(open);
+        QStringList expected = words;
+        expected[397] = QStringLiteral("renamed");
+        QCOMPARE(view.words(), expected);
+        QCOMPARE(KeyTermsStore(*f.defaults).store().load().value_or(QStringList{}), expected);
+    }
+
+    // The line under an editor holding a draft over the limit moves with its row as the list
+    // scrolls, and is gone while the row is off screen.
+    void limitLineFollowsItsRow() {
+        SettingsFixture f;
+        store(f, numberedWords());
+        DictionaryTabView view(f.environment);
+        QVERIFY(showActive(view));
+        InlineEditableText* word = view.rows().at(2)->wordText();
+        word->beginEditing();
+        QTest::keyClicks(word->editor(), QString(60, QLatin1Char('x')));
+        const auto noteBelowEditor = [word] {
+            return word->limitNote() &&
+                   word->limitNote()->pos() ==
+                       word->editor()->mapToGlobal(QPoint(0, word->editor()->height() + 2));
+        };
+        QVERIFY(noteBelowEditor());
+        const auto notePosition = [word] {
+            return word->limitNote() ? std::optional(word->limitNote()->pos()) : std::nullopt;
+        };
+        QScrollBar* scroll = view.list()->verticalScrollBar();
+        const QPoint before = word->limitNote()->pos();
+        scroll->setValue(20);
+        QTRY_COMPARE(notePosition(), std::optional(before - QPoint(0, 20)));
+        QVERIFY(noteBelowEditor());
+        scroll->setValue(scroll->maximum() / 2);
+        QTRY_VERIFY(!word->limitNote());
+        QCOMPARE(QApplication::focusWidget(), word->editor());
+        scroll->setValue(0);
+        QTRY_VERIFY(noteBelowEditor());
     }
 
     // The view as a window of its own, closed by its deletion with a row open: the focus leaves

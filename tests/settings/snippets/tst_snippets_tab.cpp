@@ -38,6 +38,17 @@ bool showActive(SnippetsTabView& view) {
     return QTest::qWaitForWindowActive(&view);
 }
 
+// "trigger 000" → "replacement 000" to "trigger 399" → "replacement 399".
+Snippets numberedSnippets() {
+    Snippets snippets;
+    for (int i = 0; i < 400; ++i) {
+        const QString number = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        snippets << Snippet{QStringLiteral("trigger ") + number,
+                            QStringLiteral("replacement ") + number, false};
+    }
+    return snippets;
+}
+
 } // namespace
 
 class TestSnippetsTab : public QObject {
@@ -316,6 +327,81 @@ private Q_SLOTS:
                  change == QLatin1String("add")      ? 401
                  : change == QLatin1String("remove") ? 399
                                                      : 400);
+    }
+
+    void overLimitDraftStaysWithItsSnippet_data() {
+        QTest::addColumn<bool>("trigger");
+        QTest::addColumn<int>("length");
+        QTest::newRow("trigger") << true << 120;
+        QTest::newRow("replacement") << false << 2100;
+    }
+
+    // A draft over the limit keeps its editor open when the focus leaves it; the list scrolled
+    // half-way, the draft, shortened and committed wherever the user finds it open, changes the
+    // snippet it was opened on and no other.
+    void overLimitDraftStaysWithItsSnippet() {
+        QFETCH(bool, trigger);
+        QFETCH(int, length);
+        SettingsFixture f;
+        const Snippets snippets = numberedSnippets();
+        snippetStore(*f.defaults).save(snippets);
+        SnippetsTabView view(f.environment);
+        QVERIFY(showActive(view));
+        const auto editorOf = [trigger](SnippetRow* row) {
+            return trigger ? row->triggerText() : row->replacementText();
+        };
+        InlineEditableText* text = editorOf(view.rows().at(2));
+        text->beginEditing();
+        text->editor()->insert(QString(length, QLatin1Char('x')));
+        QTest::mouseClick(view.triggerField()->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), view.triggerField()->lineEdit());
+        QVERIFY(text->isEditing());
+
+        QScrollBar* scroll = view.list()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() / 2);
+        QCoreApplication::processEvents();
+        SnippetRow* open = nullptr;
+        const auto rows = view.list()->findChildren<SnippetRow*>();
+        for (SnippetRow* row : rows) {
+            if (!row->isHidden() && editorOf(row)->isEditing()) {
+                QVERIFY(!open);
+                open = row;
+            }
+        }
+        QVERIFY(open);
+        QCOMPARE(open->snippet(), snippets.at(2));
+        QCOMPARE(editorOf(open)->editor()->text(), QString(length, QLatin1Char('x')));
+        editorOf(open)->editor()->selectAll();
+        QTest::keyClicks(editorOf(open)->editor(), QStringLiteral("edited"));
+        QTest::keyClick(editorOf(open)->editor(), Qt::Key_Return);
+
+        Snippets expected = snippets;
+        (trigger ? expected[2].key : expected[2].value) = QStringLiteral("edited");
+        QCOMPARE(SnippetListEditor(*f.defaults).snippets(), expected);
+    }
+
+    // A snippet removed while its row holds an open draft takes the draft along: no row shown
+    // afterwards holds it.
+    void removedSnippetTakesItsDraftAlong() {
+        SettingsFixture f;
+        const Snippets snippets = numberedSnippets();
+        snippetStore(*f.defaults).save(snippets);
+        SnippetsTabView view(f.environment);
+        QVERIFY(showActive(view));
+        SnippetRow* row = view.rows().at(2);
+        row->triggerText()->beginEditing();
+        row->triggerText()->editor()->insert(QString(120, QLatin1Char('x')));
+        QTest::mouseClick(view.triggerField()->lineEdit(), Qt::LeftButton);
+        row->menuActions().at(2)->trigger();
+        QScrollBar* scroll = view.list()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() / 2);
+        QCoreApplication::processEvents();
+        const auto rows = view.list()->findChildren<SnippetRow*>();
+        for (const SnippetRow* shown : rows)
+            QVERIFY(shown->isHidden() || !shown->triggerText()->isEditing());
+        Snippets expected = snippets;
+        expected.removeAt(2);
+        QCOMPARE(SnippetListEditor(*f.defaults).snippets(), expected);
     }
 
     // The view as a window of its own, closed by its deletion with a row open: the focus leaves
