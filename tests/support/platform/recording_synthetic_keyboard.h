@@ -13,7 +13,7 @@ public:
     bool isAvailable() override { return available; }
     bool waitForShortcutRelease() override { return !shortcutHeld; }
     bool postPasteChord(PasteChord chord) override {
-        if (!available || refusesChord)
+        if (!available || refusesKeys)
             return false;
         events.append(pasteChordName(chord));
         return true;
@@ -26,13 +26,13 @@ public:
         return true;
     }
     bool postText(const QString& text) override {
-        if (!available || !canType(text))
+        if (!available || refusesKeys || !canType(text))
             return false;
         events.append(QStringLiteral("text:") + text);
         return true;
     }
     bool postLineBreak() override {
-        if (!available)
+        if (!available || refusesKeys)
             return false;
         events.append(QStringLiteral("Shift-Return"));
         return true;
@@ -40,7 +40,8 @@ public:
 
     QStringList events;
     bool available = true;
-    bool refusesChord = false;
+    // The keyboard is there, but its events cannot be made.
+    bool refusesKeys = false;
     bool shortcutHeld = false;
     QString untypeable;
 };
