@@ -23,7 +23,7 @@ public:
     virtual bool isAvailable() = 0;
     // While a key of one of Tavrel's own global shortcuts is down, its grab takes every key
     // event, made-up ones included: waits a bounded while for those keys to be up. False when
-    // one is still down, and then nothing may be sent.
+    // one is still down, and then nothing may be sent; true when no key can be sent at all.
     virtual bool waitForShortcutRelease() = 0;
     // The paste chord: key down then key up, no pause. False when the events cannot be made;
     // then nothing is sent.

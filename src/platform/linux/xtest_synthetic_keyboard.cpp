@@ -142,10 +142,10 @@ QList<quint8> XTestSyntheticKeyboard::stillHeldAfter(std::chrono::milliseconds b
 bool XTestSyntheticKeyboard::waitForShortcutRelease() {
     const QList<quint16> shortcutKeys =
         m_heldShortcutKeys ? m_heldShortcutKeys() : QList<quint16>();
-    if (shortcutKeys.isEmpty())
+    // Keys that cannot be sent cannot reach a grab either: what then tries to send some says
+    // that it could not.
+    if (shortcutKeys.isEmpty() || !ensureConnected())
         return true;
-    if (!ensureConnected())
-        return false;
     QList<quint8> codes;
     for (const quint16 key : shortcutKeys) {
         if (const std::optional<quint8> code = x11KeyCode(key))
