@@ -15,8 +15,8 @@ public:
     virtual PasteOutcome pasteText(const QString& text) = 0;
     // Pastes, then puts the earlier pasteboard contents back a second later.
     virtual PasteOutcome pasteTextRestoringClipboard(const QString& text) = 0;
-    // Nothing typed and not copied, for keys that could not be sent: the caller may paste
-    // instead. Typing stopped later puts the rest of the text on the clipboard.
+    // Nothing typed and not copied when no key could be sent: the caller may paste instead.
+    // Typing stopped later, or by a shortcut's key held down, puts the rest on the clipboard.
     virtual PasteOutcome typeTextAsKeystrokes(const QString& text) = 0;
     // Replaces the focused element's selection; false when the element refused the text or
     // did not change, so the caller can paste instead.

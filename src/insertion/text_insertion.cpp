@@ -31,6 +31,19 @@ bool putBack(Pasteboard& pasteboard, qint64 savedChangeCount, const QList<Pasteb
     return true;
 }
 
+// What a paste chord made of a text already on the clipboard.
+PasteOutcome pastedOrCopied(KeySendResult chord) {
+    switch (chord) {
+    case KeySendResult::sent:
+        return PasteOutcome::insertedAll();
+    case KeySendResult::shortcutHeld:
+        return PasteOutcome::notInserted(Cause::shortcutHeld, true);
+    case KeySendResult::failed:
+        break;
+    }
+    return PasteOutcome::notInserted(Cause::keysNotSent, true);
+}
+
 // How many UTF-16 units of the text at offset a chunk types: a typed line feed stands for one
 // line break, and CR LF is two units.
 qsizetype typedLength(const QString& text, qsizetype offset, const QString& chunk) {
@@ -70,8 +83,7 @@ PasteOutcome TextInsertion::pasteText(const QString& text) {
     StepSpan chordSpan(log, QStringLiteral("paste chord"));
     if (chord == PasteChord::shiftInsert)
         return pasteThroughPrimarySelection(text);
-    return postCommandV(chord) ? PasteOutcome::insertedAll()
-                               : PasteOutcome::notInserted(Cause::keysNotSent, true);
+    return pastedOrCopied(postCommandV(chord));
 }
 
 bool TextInsertion::copyText(const QString& text) {
@@ -91,7 +103,8 @@ PasteOutcome TextInsertion::pasteThroughPrimarySelection(const QString& text) {
     const QList<PasteboardItem> earlier = snapshotPasteboardItems(m_primarySelection);
     m_primarySelection.clearContents();
     const bool written = m_primarySelection.setString(text);
-    const bool posted = written && postCommandV(PasteChord::shiftInsert);
+    const KeySendResult posted =
+        written ? postCommandV(PasteChord::shiftInsert) : KeySendResult::failed;
     if (!written)
         log.error(QStringLiteral("Failed to write the primary selection"));
     // The terminal fetches the text once it handles the chord: it is given back a while later,
@@ -105,17 +118,16 @@ PasteOutcome TextInsertion::pasteThroughPrimarySelection(const QString& text) {
     // The clipboard holds the text either way.
     if (!written)
         return PasteOutcome::notInserted(Cause::selectionRefused, true);
-    return posted ? PasteOutcome::insertedAll()
-                  : PasteOutcome::notInserted(Cause::keysNotSent, true);
+    return pastedOrCopied(posted);
 }
 
-bool TextInsertion::postCommandV(PasteChord chord) {
-    if (!m_keyboard.postPasteChord(chord)) {
+KeySendResult TextInsertion::postCommandV(PasteChord chord) {
+    const KeySendResult sent = m_keyboard.postPasteChord(chord);
+    if (sent == KeySendResult::failed)
         log.error(QStringLiteral("Failed to create %1 events").arg(pasteChordName(chord)));
-        return false;
-    }
-    log.info(QStringLiteral("Pasted with %1").arg(pasteChordName(chord)));
-    return true;
+    if (sent == KeySendResult::sent)
+        log.info(QStringLiteral("Pasted with %1").arg(pasteChordName(chord)));
+    return sent;
 }
 
 PasteOutcome TextInsertion::pasteTextRestoringClipboard(const QString& text) {
@@ -168,9 +180,14 @@ PasteOutcome TextInsertion::typeTextAsKeystrokes(const QString& text) {
     }
     qsizetype typed = 0;
     for (const QString& chunk : chunks) {
-        const bool sent =
+        const KeySendResult sent =
             chunk == lineBreak ? m_keyboard.postLineBreak() : m_keyboard.postText(chunk);
-        if (!sent) {
+        // The rest would go to Tavrel's own grab.
+        if (sent == KeySendResult::shortcutHeld) {
+            log.notice(QStringLiteral("Typing stopped while a shortcut's key is down"));
+            return keepRestOnClipboard(text, typed, Cause::shortcutHeld);
+        }
+        if (sent == KeySendResult::failed) {
             log.error(QStringLiteral("Typing stopped before the end of the text"));
             return typed == 0 ? nothingSent : keepRestOnClipboard(text, typed, Cause::keysNotSent);
         }
@@ -183,7 +200,9 @@ PasteOutcome TextInsertion::typeTextAsKeystrokes(const QString& text) {
 // Pasting the whole text now would repeat what was typed: only the rest goes to the clipboard.
 PasteOutcome TextInsertion::keepRestOnClipboard(const QString& text, qsizetype typed,
                                                 PasteOutcome::Cause cause) {
-    return PasteOutcome::insertedPart(cause, copyText(text.mid(typed)));
+    const bool copied = copyText(text.mid(typed));
+    return typed == 0 ? PasteOutcome::notInserted(cause, copied)
+                      : PasteOutcome::insertedPart(cause, copied);
 }
 
 bool TextInsertion::insertTextViaAccessibility(const QString& text) {

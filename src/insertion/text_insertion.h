@@ -45,7 +45,7 @@ public:
 
     // The paste chord of the focused application: Control+Shift+V in a terminal emulator,
     // Shift+Insert in one that pastes the primary selection, Control-V elsewhere.
-    bool postCommandV(PasteChord chord);
+    KeySendResult postCommandV(PasteChord chord);
     static QList<PasteboardItem> snapshotPasteboardItems(Pasteboard& pasteboard);
     // Puts the items back unless the pasteboard changed after savedChangeCount.
     static void restoreClipboard(Pasteboard& pasteboard, qint64 savedChangeCount,

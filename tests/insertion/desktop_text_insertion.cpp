@@ -431,7 +431,7 @@ private Q_SLOTS:
             pauses << pause;
             std::this_thread::sleep_for(pause);
         });
-        QVERIFY(keyboard.postText(longNonLatinSentence));
+        QCOMPARE(keyboard.postText(longNonLatinSentence), KeySendResult::sent);
         QVERIFY2(window.waitForText(longNonLatinSentence), qPrintable(window.text()));
         QVERIFY(!pauses.contains(XTestSyntheticKeyboard::borrowedKeySettleTime));
     }

@@ -216,18 +216,26 @@ private Q_SLOTS:
     // The text stays on the clipboard for the user to paste.
     void aChordThatCannotBeSentLeavesTheTextCopied_data() {
         QTest::addColumn<bool>("keyboardAvailable");
-        QTest::newRow("events refused") << true;
-        QTest::newRow("no keyboard") << false;
+        QTest::addColumn<bool>("shortcutHeld");
+        QTest::addColumn<PasteOutcome>("outcome");
+        const PasteOutcome keysNotSent = PasteOutcome::notInserted(Cause::keysNotSent, true);
+        QTest::newRow("events refused") << true << false << keysNotSent;
+        QTest::newRow("no keyboard") << false << false << keysNotSent;
+        QTest::newRow("shortcut held")
+            << true << true << PasteOutcome::notInserted(Cause::shortcutHeld, true);
     }
     void aChordThatCannotBeSentLeavesTheTextCopied() {
         QFETCH(bool, keyboardAvailable);
+        QFETCH(bool, shortcutHeld);
+        QFETCH(PasteOutcome, outcome);
         Fixture f;
-        f.keyboard.refusesKeys = keyboardAvailable;
+        f.keyboard.refusesKeys = keyboardAvailable && !shortcutHeld;
         f.keyboard.available = keyboardAvailable;
+        f.keyboard.shortcutHeld = shortcutHeld;
         testing::LogCapture logs;
-        QCOMPARE(f.insertion.pasteText(u"Hello"_s),
-                 PasteOutcome::notInserted(Cause::keysNotSent, true));
-        QVERIFY(logs.contains(u"Failed to create Control-V events"_s));
+        QCOMPARE(f.insertion.pasteText(u"Hello"_s), outcome);
+        QVERIFY(f.keyboard.events.isEmpty());
+        QCOMPARE(logs.contains(u"Failed to create Control-V events"_s), !shortcutHeld);
         QCOMPARE(f.pasteboard.text(), u"Hello"_s);
     }
 
@@ -318,39 +326,59 @@ private Q_SLOTS:
         QVERIFY(f.pasteboard.contents.isEmpty());
     }
 
-    // The keyboard goes away after some chunks: what was typed stays typed, and only the rest
-    // goes to the clipboard (pasting the whole would repeat the typed part).
+    // Typing stops before a chunk: what was typed stays typed, and only the rest goes to the
+    // clipboard (pasting the whole would repeat the typed part). A held shortcut's grab would take
+    // the keys; events that cannot be made send nothing.
     void typingStoppedMidwayCopiesTheRest_data() {
+        QTest::addColumn<bool>("shortcutHeld");
         QTest::addColumn<int>("chunksSent");
         QTest::addColumn<bool>("copyWorks");
         QTest::addColumn<QString>("copied");
         QTest::addColumn<PasteOutcome>("outcome");
-        const PasteOutcome restCopied = PasteOutcome::insertedPart(Cause::keysNotSent, true);
-        QTest::newRow("after the first chunk") << 1 << true << u"aaaaa\r\nb c"_s << restCopied;
-        QTest::newRow("before a CR LF") << 2 << true << u"\r\nb c"_s << restCopied;
-        QTest::newRow("after a CR LF") << 3 << true << u"b c"_s << restCopied;
-        QTest::newRow("the clipboard refuses the rest")
-            << 3 << false << QString() << PasteOutcome::insertedPart(Cause::keysNotSent, false);
+        const PasteOutcome keysFailed = PasteOutcome::insertedPart(Cause::keysNotSent, true);
+        const PasteOutcome held = PasteOutcome::insertedPart(Cause::shortcutHeld, true);
+        QTest::newRow("keys fail after the first chunk")
+            << false << 1 << true << u"aaaaa\r\nb c"_s << keysFailed;
+        QTest::newRow("keys fail before a CR LF")
+            << false << 2 << true << u"\r\nb c"_s << keysFailed;
+        QTest::newRow("keys fail after a CR LF") << false << 3 << true << u"b c"_s << keysFailed;
+        QTest::newRow("keys fail, the clipboard refuses the rest")
+            << false << 3 << false << QString()
+            << PasteOutcome::insertedPart(Cause::keysNotSent, false);
         // Nothing typed: the service pastes the whole text instead.
-        QTest::newRow("before the first chunk") << 0 << true << QString() << nothingTyped;
+        QTest::newRow("keys fail at once") << false << 0 << true << QString() << nothingTyped;
+        QTest::newRow("shortcut held at the third chunk")
+            << true << 2 << true << u"\r\nb c"_s << held;
+        QTest::newRow("shortcut held, the clipboard refuses the rest")
+            << true << 2 << false << QString()
+            << PasteOutcome::insertedPart(Cause::shortcutHeld, false);
+        // Nothing typed, and nothing to paste into the grab either.
+        QTest::newRow("shortcut held at once")
+            << true << 0 << true << QString(25, u'a') + u"\r\nb c"_s
+            << PasteOutcome::notInserted(Cause::shortcutHeld, true);
     }
     void typingStoppedMidwayCopiesTheRest() {
+        QFETCH(bool, shortcutHeld);
         QFETCH(int, chunksSent);
         QFETCH(bool, copyWorks);
         QFETCH(QString, copied);
         QFETCH(PasteOutcome, outcome);
         Fixture f;
         f.pasteboard.refusesWrites = !copyWorks;
-        f.keyboard.refusesKeys = chunksSent == 0;
+        bool& stop = shortcutHeld ? f.keyboard.shortcutHeld : f.keyboard.refusesKeys;
+        stop = chunksSent == 0;
         f.duringPause = [&] {
             if (f.pauses.size() == chunksSent)
-                f.keyboard.refusesKeys = true;
+                stop = true;
         };
         testing::LogCapture logs;
         QCOMPARE(f.insertion.typeTextAsKeystrokes(QString(25, u'a') + u"\r\nb c"_s), outcome);
-        QCOMPARE(f.keyboard.events.size(), chunksSent);
+        const QStringList chunks{u"text:"_s + QString(20, u'a'), u"text:aaaaa"_s, u"Shift-Return"_s,
+                                 u"text:b c"_s};
+        QCOMPARE(f.keyboard.events, chunks.first(chunksSent));
         QCOMPARE(f.pasteboard.text(), copied);
-        QVERIFY(logs.contains(u"Typing stopped before the end of the text"_s));
+        QVERIFY(logs.contains(shortcutHeld ? u"Typing stopped while a shortcut's key is down"_s
+                                           : u"Typing stopped before the end of the text"_s));
     }
 
     void accessibilityInsertReplacesTheSelection() {

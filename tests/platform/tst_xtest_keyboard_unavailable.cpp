@@ -21,9 +21,9 @@ private Q_SLOTS:
         QVERIFY(!keyboard.isAvailable());
         QVERIFY(keyboard.waitForShortcutRelease());
         QVERIFY(pauses.isEmpty());
-        QVERIFY(!keyboard.postPasteChord(PasteChord::controlV));
-        QVERIFY(!keyboard.postText(QStringLiteral("a")));
-        QVERIFY(!keyboard.postLineBreak());
+        QCOMPARE(keyboard.postPasteChord(PasteChord::controlV), KeySendResult::failed);
+        QCOMPARE(keyboard.postText(QStringLiteral("a")), KeySendResult::failed);
+        QCOMPARE(keyboard.postLineBreak(), KeySendResult::failed);
     }
 };
 
