@@ -78,7 +78,7 @@ std::optional<Timing> typeOnce(const QString& program, const QString& text) {
         return std::nullopt;
     QElapsedTimer timer;
     timer.start();
-    if (!TextInsertion::system().typeTextAsKeystrokes(text))
+    if (TextInsertion::system().typeTextAsKeystrokes(text) != PasteOutcome::insertedAll())
         return std::nullopt;
     Timing timing;
     timing.typedSeconds = double(timer.nsecsElapsed()) / 1e9;

@@ -18,6 +18,10 @@ namespace tavrel {
 namespace {
 
 const Logger log("PasteAtCursorService");
+
+using Cause = PasteOutcome::Cause;
+using Inserted = PasteOutcome::Inserted;
+
 // Tavrel's own identity on the desktop (its data folder, keychain service and log subsystem).
 const QString applicationIdentifier = QStringLiteral("fr.tavrel.vivazid");
 // Work that can wait runs once the target has fetched the pasted text, or after this when no
@@ -77,7 +81,7 @@ PasteOutcome PasteAtCursorService::paste(const QString& text) {
     if (!trusted) {
         m_accessibilityPermissionService.requestTrust();
         logMissingTrust();
-        return PasteOutcome::failed;
+        return PasteOutcome::notInserted(Cause::accessibilityNotTrusted, false);
     }
     // While the shortcut that ended the recording is down, its grab takes the keys we would
     // send and the field has lost its focus to it: nothing is read or sent before it is up.
@@ -89,7 +93,7 @@ PasteOutcome PasteAtCursorService::paste(const QString& text) {
     const QString adapted = m_userDefaults.boolValue(QLatin1String(smartPasteFormattingKey), true)
                                 ? adaptToCursorContext(text)
                                 : text;
-    return insert(adapted) ? PasteOutcome::pasted : PasteOutcome::failed;
+    return insert(adapted);
 }
 
 // The text stays within reach: on the clipboard, unadapted, since nothing could be read.
@@ -97,11 +101,11 @@ PasteOutcome PasteAtCursorService::copyInstead(const QString& text) {
     if (!m_insertion.copyText(text)) {
         log.error(QStringLiteral("[PasteAtCursorService] Shortcut still held: nothing inserted or "
                                  "copied"));
-        return PasteOutcome::failed;
+        return PasteOutcome::notInserted(Cause::shortcutHeld, false);
     }
     log.notice(QStringLiteral("[PasteAtCursorService] Shortcut still held: text copied, not "
                               "inserted"));
-    return PasteOutcome::copiedInstead;
+    return PasteOutcome::notInserted(Cause::shortcutHeld, true);
 }
 
 void PasteAtCursorService::logMissingTrust() const {
@@ -157,31 +161,35 @@ void PasteAtCursorService::runOnceInserted(std::function<void()> work) {
         work();
 }
 
-bool PasteAtCursorService::insert(const QString& text) {
+PasteOutcome PasteAtCursorService::insert(const QString& text) {
     const TextInsertionMethod method =
         TextInsertionMethod::fromRawValue(
             m_userDefaults.string(QLatin1String(TextInsertionMethod::settingsKey))
                 .value_or(QString()))
             .value_or(TextInsertionMethod::paste);
-    bool inserted = false;
+    PasteOutcome outcome;
     switch (method.value()) {
     case TextInsertionMethod::pasteRestoringClipboard:
-        inserted = m_insertion.pasteTextRestoringClipboard(text);
+        outcome = m_insertion.pasteTextRestoringClipboard(text);
         break;
     case TextInsertionMethod::typeKeystrokes:
-        // Typing fails before sending anything when a character cannot be typed.
-        inserted = m_insertion.typeTextAsKeystrokes(text) || m_insertion.pasteText(text);
+        outcome = m_insertion.typeTextAsKeystrokes(text);
+        // Only a typing that sent no key may be pasted instead: one stopped later has put the
+        // rest on the clipboard, and pasting the whole would repeat what was typed.
+        if (outcome.inserted == Inserted::none && outcome.cause == Cause::keysNotSent)
+            outcome = m_insertion.pasteText(text);
         break;
     case TextInsertionMethod::accessibilityInsert:
-        inserted = m_insertion.insertTextViaAccessibility(text) || m_insertion.pasteText(text);
+        outcome = m_insertion.insertTextViaAccessibility(text) ? PasteOutcome::insertedAll()
+                                                               : m_insertion.pasteText(text);
         break;
     case TextInsertionMethod::paste:
-        inserted = m_insertion.pasteText(text);
+        outcome = m_insertion.pasteText(text);
         break;
     }
     log.info(QStringLiteral("[PasteAtCursorService] Inserted via %1: %2")
-                 .arg(method.rawValue(), boolText(inserted)));
-    return inserted;
+                 .arg(method.rawValue(), boolText(outcome.inserted == Inserted::all)));
+    return outcome;
 }
 
 } // namespace tavrel

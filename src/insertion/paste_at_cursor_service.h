@@ -52,7 +52,7 @@ private:
     QString adaptToCursorContext(const QString& text);
     void recordOnceInserted(const CursorContextReading::Reading& reading);
     void runOnceInserted(std::function<void()> work);
-    bool insert(const QString& text);
+    PasteOutcome insert(const QString& text);
 
     AccessibilityPermissionService m_accessibilityPermissionService;
     std::unique_ptr<CursorContextReading> m_cursorContextReader;

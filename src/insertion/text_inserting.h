@@ -1,19 +1,23 @@
 #pragma once
 
+#include "session/ports/paste_outcome.h"
+
 #include <QString>
 
 namespace tavrel {
 
 // The four ways of putting text into the focused field. Each is synchronous on the main thread
-// and says whether the text went in, as far as it can tell.
+// and says how much of the text went in, as far as it can tell, and where the rest is.
 class TextInserting {
 public:
     virtual ~TextInserting() = default;
 
-    virtual bool pasteText(const QString& text) = 0;
+    virtual PasteOutcome pasteText(const QString& text) = 0;
     // Pastes, then puts the earlier pasteboard contents back a second later.
-    virtual bool pasteTextRestoringClipboard(const QString& text) = 0;
-    virtual bool typeTextAsKeystrokes(const QString& text) = 0;
+    virtual PasteOutcome pasteTextRestoringClipboard(const QString& text) = 0;
+    // Nothing typed and not copied when no key could be sent: the caller may paste instead.
+    // Typing stopped later, or by a shortcut's key held down, puts the rest on the clipboard.
+    virtual PasteOutcome typeTextAsKeystrokes(const QString& text) = 0;
     // Replaces the focused element's selection; false when the element refused the text or
     // did not change, so the caller can paste instead.
     virtual bool insertTextViaAccessibility(const QString& text) = 0;

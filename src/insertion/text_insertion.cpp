@@ -12,6 +12,10 @@ namespace tavrel {
 namespace {
 const Logger log("TextInsertion");
 
+using Cause = PasteOutcome::Cause;
+
+const QString lineBreak = QStringLiteral("\n");
+
 const QString valueAttribute = QStringLiteral("AXValue");
 const QString selectedTextAttribute = QStringLiteral("AXSelectedText");
 // The element layer only says that a write failed; logged as the generic accessibility failure.
@@ -25,6 +29,27 @@ bool putBack(Pasteboard& pasteboard, qint64 savedChangeCount, const QList<Pasteb
     if (!items.isEmpty())
         pasteboard.writeItems(items);
     return true;
+}
+
+// What a paste chord made of a text already on the clipboard.
+PasteOutcome pastedOrCopied(KeySendResult chord) {
+    switch (chord) {
+    case KeySendResult::sent:
+        return PasteOutcome::insertedAll();
+    case KeySendResult::shortcutHeld:
+        return PasteOutcome::notInserted(Cause::shortcutHeld, true);
+    case KeySendResult::failed:
+        break;
+    }
+    return PasteOutcome::notInserted(Cause::keysNotSent, true);
+}
+
+// How many UTF-16 units of the text at offset a chunk types: a typed line feed stands for one
+// line break, and CR LF is two units.
+qsizetype typedLength(const QString& text, qsizetype offset, const QString& chunk) {
+    if (chunk == lineBreak && QStringView(text).mid(offset, 2) == u"\r\n")
+        return 2;
+    return chunk.size();
 }
 
 } // namespace
@@ -47,10 +72,10 @@ TextInsertion& TextInsertion::system() {
     return insertion;
 }
 
-bool TextInsertion::pasteText(const QString& text) {
+PasteOutcome TextInsertion::pasteText(const QString& text) {
     StepSpan writing(log, QStringLiteral("pasteboard write"));
     if (!copyText(text))
-        return false;
+        return PasteOutcome::notInserted(Cause::clipboardRefused, false);
     writing.end();
     StepSpan choosing(log, QStringLiteral("paste chord choice"));
     const PasteChord chord = m_terminalFocus.pasteChord();
@@ -58,7 +83,7 @@ bool TextInsertion::pasteText(const QString& text) {
     StepSpan chordSpan(log, QStringLiteral("paste chord"));
     if (chord == PasteChord::shiftInsert)
         return pasteThroughPrimarySelection(text);
-    return postCommandV(chord);
+    return pastedOrCopied(postCommandV(chord));
 }
 
 bool TextInsertion::copyText(const QString& text) {
@@ -74,11 +99,12 @@ bool TextInsertion::waitForShortcutRelease() {
     return m_keyboard.waitForShortcutRelease();
 }
 
-bool TextInsertion::pasteThroughPrimarySelection(const QString& text) {
+PasteOutcome TextInsertion::pasteThroughPrimarySelection(const QString& text) {
     const QList<PasteboardItem> earlier = snapshotPasteboardItems(m_primarySelection);
     m_primarySelection.clearContents();
     const bool written = m_primarySelection.setString(text);
-    const bool posted = written && postCommandV(PasteChord::shiftInsert);
+    const KeySendResult posted =
+        written ? postCommandV(PasteChord::shiftInsert) : KeySendResult::failed;
     if (!written)
         log.error(QStringLiteral("Failed to write the primary selection"));
     // The terminal fetches the text once it handles the chord: it is given back a while later,
@@ -89,28 +115,32 @@ bool TextInsertion::pasteThroughPrimarySelection(const QString& text) {
         if (putBack(*selection, changeCount, earlier))
             log.info(QStringLiteral("Restored primary selection (%1 items)").arg(earlier.size()));
     });
-    return posted;
+    // The clipboard holds the text either way.
+    if (!written)
+        return PasteOutcome::notInserted(Cause::selectionRefused, true);
+    return pastedOrCopied(posted);
 }
 
-bool TextInsertion::postCommandV(PasteChord chord) {
-    if (!m_keyboard.postPasteChord(chord)) {
+KeySendResult TextInsertion::postCommandV(PasteChord chord) {
+    const KeySendResult sent = m_keyboard.postPasteChord(chord);
+    if (sent == KeySendResult::failed)
         log.error(QStringLiteral("Failed to create %1 events").arg(pasteChordName(chord)));
-        return false;
-    }
-    log.info(QStringLiteral("Pasted with %1").arg(pasteChordName(chord)));
-    return true;
+    if (sent == KeySendResult::sent)
+        log.info(QStringLiteral("Pasted with %1").arg(pasteChordName(chord)));
+    return sent;
 }
 
-bool TextInsertion::pasteTextRestoringClipboard(const QString& text) {
+PasteOutcome TextInsertion::pasteTextRestoringClipboard(const QString& text) {
     QList<PasteboardItem> snapshot = snapshotPasteboardItems(m_pasteboard);
-    if (!pasteText(text))
-        return false;
+    const PasteOutcome pasted = pasteText(text);
+    if (pasted.inserted != PasteOutcome::Inserted::all)
+        return pasted;
     const qint64 changeCount = m_pasteboard.changeCount();
     Pasteboard* pasteboard = &m_pasteboard;
     m_delayedRun(clipboardRestoreDelay, [pasteboard, changeCount, snapshot = std::move(snapshot)] {
         restoreClipboard(*pasteboard, changeCount, snapshot);
     });
-    return true;
+    return pasted;
 }
 
 QList<PasteboardItem> TextInsertion::snapshotPasteboardItems(Pasteboard& pasteboard) {
@@ -133,12 +163,12 @@ void TextInsertion::restoreClipboard(Pasteboard& pasteboard, qint64 savedChangeC
     log.info(QStringLiteral("Restored clipboard (%1 items)").arg(items.size()));
 }
 
-bool TextInsertion::typeTextAsKeystrokes(const QString& text) {
+PasteOutcome TextInsertion::typeTextAsKeystrokes(const QString& text) {
+    const PasteOutcome nothingSent = PasteOutcome::notInserted(Cause::keysNotSent, false);
     if (!m_keyboard.isAvailable())
-        return false;
+        return nothingSent;
     const QStringList chunks = keystrokeChunks(text);
     // Checked first, so that a text that cannot be typed whole is not typed at all.
-    const QString lineBreak = QStringLiteral("\n");
     QString characters;
     for (const QString& chunk : chunks) {
         if (chunk != lineBreak)
@@ -146,18 +176,33 @@ bool TextInsertion::typeTextAsKeystrokes(const QString& text) {
     }
     if (!m_keyboard.canType(characters)) {
         log.info(QStringLiteral("Text cannot be typed on this keyboard"));
-        return false;
+        return nothingSent;
     }
+    qsizetype typed = 0;
     for (const QString& chunk : chunks) {
-        const bool sent =
+        const KeySendResult sent =
             chunk == lineBreak ? m_keyboard.postLineBreak() : m_keyboard.postText(chunk);
-        if (!sent) {
-            log.error(QStringLiteral("Typing stopped before the end of the text"));
-            return false;
+        // The rest would go to Tavrel's own grab.
+        if (sent == KeySendResult::shortcutHeld) {
+            log.notice(QStringLiteral("Typing stopped while a shortcut's key is down"));
+            return keepRestOnClipboard(text, typed, Cause::shortcutHeld);
         }
+        if (sent == KeySendResult::failed) {
+            log.error(QStringLiteral("Typing stopped before the end of the text"));
+            return typed == 0 ? nothingSent : keepRestOnClipboard(text, typed, Cause::keysNotSent);
+        }
+        typed += typedLength(text, typed, chunk);
         m_sleeper(pauseAfterTypedChunk);
     }
-    return true;
+    return PasteOutcome::insertedAll();
+}
+
+// Pasting the whole text now would repeat what was typed: only the rest goes to the clipboard.
+PasteOutcome TextInsertion::keepRestOnClipboard(const QString& text, qsizetype typed,
+                                                PasteOutcome::Cause cause) {
+    const bool copied = copyText(text.mid(typed));
+    return typed == 0 ? PasteOutcome::notInserted(cause, copied)
+                      : PasteOutcome::insertedPart(cause, copied);
 }
 
 bool TextInsertion::insertTextViaAccessibility(const QString& text) {

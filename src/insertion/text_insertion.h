@@ -36,16 +36,16 @@ public:
     // main-thread timer.
     static TextInsertion& system();
 
-    bool pasteText(const QString& text) override;
-    bool pasteTextRestoringClipboard(const QString& text) override;
-    bool typeTextAsKeystrokes(const QString& text) override;
+    PasteOutcome pasteText(const QString& text) override;
+    PasteOutcome pasteTextRestoringClipboard(const QString& text) override;
+    PasteOutcome typeTextAsKeystrokes(const QString& text) override;
     bool insertTextViaAccessibility(const QString& text) override;
     bool waitForShortcutRelease() override;
     bool copyText(const QString& text) override;
 
     // The paste chord of the focused application: Control+Shift+V in a terminal emulator,
     // Shift+Insert in one that pastes the primary selection, Control-V elsewhere.
-    bool postCommandV(PasteChord chord);
+    KeySendResult postCommandV(PasteChord chord);
     static QList<PasteboardItem> snapshotPasteboardItems(Pasteboard& pasteboard);
     // Puts the items back unless the pasteboard changed after savedChangeCount.
     static void restoreClipboard(Pasteboard& pasteboard, qint64 savedChangeCount,
@@ -53,7 +53,10 @@ public:
 
 private:
     // Lends the primary selection to the text for the chord, and puts back what it held.
-    bool pasteThroughPrimarySelection(const QString& text);
+    PasteOutcome pasteThroughPrimarySelection(const QString& text);
+    // Typing stopped after `typed` UTF-16 units of the text: the rest goes to the clipboard.
+    PasteOutcome keepRestOnClipboard(const QString& text, qsizetype typed,
+                                     PasteOutcome::Cause cause);
 
     Pasteboard& m_pasteboard;
     Pasteboard& m_primarySelection;

@@ -78,13 +78,13 @@ void GlobalKeyboard::removeKeyDownMonitor(Reference monitor) {
         stopWatchingKeyDowns();
 }
 
-QList<quint16> GlobalKeyboard::heldHotKeyCodes() const {
-    QList<quint16> held;
+QList<quint16> GlobalKeyboard::registeredHotKeyCodes() const {
+    QList<quint16> codes;
     for (const auto& [reference, registration] : m_registrations) {
-        if (registration.isDown && !held.contains(registration.keyCode))
-            held.append(registration.keyCode);
+        if (!codes.contains(registration.keyCode))
+            codes.append(registration.keyCode);
     }
-    return held;
+    return codes;
 }
 
 void GlobalKeyboard::grabbedKeyPressed(quint16 keyCode, quint32 modifiers) {

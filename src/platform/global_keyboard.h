@@ -88,9 +88,10 @@ public:
     Reference addKeyDownMonitor(KeyDownHandler handler);
     void removeKeyDownMonitor(Reference monitor);
 
-    // The key codes of registered hot keys whose press was reported and whose release was not
-    // yet: while one is down, its grab takes every key event of the desktop.
-    QList<quint16> heldHotKeyCodes() const;
+    // The key codes of every registered hot key, once each: while one is down after a press
+    // with its modifiers, its grab takes every key event of the desktop. A press that came while
+    // the main thread was busy is reported only later: the keys' own state tells.
+    QList<quint16> registeredHotKeyCodes() const;
 
 protected:
     // Takes the key with these modifiers for Tavrel alone; a HotKeyStatus.

@@ -19,7 +19,7 @@ QString pasteChordName(PasteChord chord) {
 
 SyntheticKeyboard& SyntheticKeyboard::system() {
     static XTestSyntheticKeyboard keyboard(
-        {}, systemThreadSleeper(), [] { return GlobalKeyboard::system().heldHotKeyCodes(); });
+        {}, systemThreadSleeper(), [] { return GlobalKeyboard::system().registeredHotKeyCodes(); });
     return keyboard;
 }
 

@@ -12,9 +12,20 @@ enum class PasteChord { controlV, controlShiftV, shiftInsert };
 // How the chord is named in the log.
 QString pasteChordName(PasteChord chord);
 
-// Key events made up by Tavrel and sent to whichever window has the keyboard focus. Modifier
-// keys the user still holds are waited for (a bounded while) so they never merge with the
-// events; they are never pressed again afterwards. Main thread only; synchronous.
+// What became of keys to send; nothing was sent unless `sent`.
+enum class KeySendResult {
+    sent,
+    // A key of one of Tavrel's own shortcuts stayed down: its grab would have taken the keys.
+    shortcutHeld,
+    // The events could not be made.
+    failed,
+};
+
+// Key events made up by Tavrel and sent to whichever window has the keyboard focus. Right
+// before sending, modifier keys the user still holds and the keys of Tavrel's own shortcuts are
+// waited for (a bounded while): modifiers would merge with the events, and are released for
+// them when they stay down, never pressed again afterwards; a shortcut's key that stays down
+// means nothing is sent. Main thread only; synchronous.
 class SyntheticKeyboard {
 public:
     virtual ~SyntheticKeyboard() = default;
@@ -23,18 +34,16 @@ public:
     virtual bool isAvailable() = 0;
     // While a key of one of Tavrel's own global shortcuts is down, its grab takes every key
     // event, made-up ones included: waits a bounded while for those keys to be up. False when
-    // one is still down, and then nothing may be sent.
+    // one is still down, and then nothing may be sent; true when no key can be sent at all.
     virtual bool waitForShortcutRelease() = 0;
-    // The paste chord: key down then key up, no pause. False when the events cannot be made;
-    // then nothing is sent.
-    virtual bool postPasteChord(PasteChord chord) = 0;
+    // The paste chord: key down then key up, no pause.
+    virtual KeySendResult postPasteChord(PasteChord chord) = 0;
     // Whether every character of the text (line breaks aside) can be typed.
     virtual bool canType(const QString& text) = 0;
-    // Types text without line breaks; false when a character cannot be typed, and then nothing
-    // of the text is sent.
-    virtual bool postText(const QString& text) = 0;
+    // Types text without line breaks; failed when a character cannot be typed.
+    virtual KeySendResult postText(const QString& text) = 0;
     // Shift-Return: a new line, also in fields where Return alone sends.
-    virtual bool postLineBreak() = 0;
+    virtual KeySendResult postLineBreak() = 0;
 
     // The X server's keyboard (XTest).
     static SyntheticKeyboard& system();

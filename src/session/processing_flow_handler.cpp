@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/step_span.h"
 #include "session/continuous_sleep.h"
+#include "session/paste_outcome_status.h"
 #include "session/user_facing_message.h"
 
 #include <optional>
@@ -86,19 +87,13 @@ void ProcessingFlowHandler::deliverTranscript(const QString& text) const {
     const PasteOutcome outcome = pasteService.paste(trimmed);
     pasting.end();
     const StepSpan showing(log, QStringLiteral("indicator after the paste"));
-    switch (outcome) {
-    case PasteOutcome::pasted:
-        indicator.showStatus(QStringLiteral("Pasted"), pastedHideDelay);
-        break;
-    case PasteOutcome::copiedInstead:
-        indicator.showStatus(QStringLiteral("Copied, not pasted (shortcut held)"),
-                             copiedInsteadHideDelay);
-        break;
-    case PasteOutcome::failed:
-        indicator.showStatus(QStringLiteral("Paste failed (check Accessibility)"),
-                             pasteFailedHideDelay);
-        break;
-    }
+    const PasteOutcomeStatus status = pasteOutcomeStatus(outcome);
+    const QString logLine = QStringLiteral("Paste outcome: %1").arg(status.logText);
+    if (outcome.inserted == PasteOutcome::Inserted::all)
+        log.info(logLine);
+    else
+        log.notice(logLine);
+    indicator.showStatus(status.text, status.hideDelay);
 }
 
 void ProcessingFlowHandler::showFailureUnlessCancelled(const std::exception_ptr& failure,

@@ -22,10 +22,6 @@ namespace tavrel {
 // value that shares the coordinator's collaborators.
 struct ProcessingFlowHandler {
     static constexpr double failureHideDelay = 2.5;
-    static constexpr double pastedHideDelay = 1.0;
-    static constexpr double pasteFailedHideDelay = 1.8;
-    // The user has something to do: paste the text themselves.
-    static constexpr double copiedInsteadHideDelay = 2.5;
     static constexpr double noSpeechHideDelay = 1.4;
     static constexpr std::chrono::seconds retryDelay{1};
 
@@ -45,7 +41,7 @@ struct ProcessingFlowHandler {
     QCoro::Task<void> process(TaskHandle<QString> pendingTranscription,
                               std::stop_token token) const;
 
-    // Trims the text, pastes it and shows the outcome.
+    // Trims the text, pastes it and shows and logs the outcome.
     void deliverTranscript(const QString& text) const;
 
 private:

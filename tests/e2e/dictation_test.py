@@ -7,8 +7,8 @@ reports and the provider imitation's.
 
 Run through tests/desktop/harness.sh and tests/e2e/netns.sh. Cases: toggle, hold, escape,
 mistral, retry, unauthorized, chord_in_shortcut, flooded_instance_socket, held_stop_key,
-held_stop_key_typing, held_stop_key_past_bound, xterm_after_settings, unsendable_key,
-echoed_key, private_settings.
+held_stop_key_typing, held_stop_key_past_bound, shortcut_during_typing, xterm_after_settings,
+unsendable_key, echoed_key, private_settings.
 """
 
 import os
@@ -59,6 +59,10 @@ PAST_THE_WAIT = 1.6
 # Retry: Shift+Alt+R (stored key code 15 is R; modifiers option 2 + shift 8).
 RETRY_SHORTCUT = b'{"keyCode":15,"modifiers":10}'
 RETRY_MODIFIERS, RETRY_KEY = ("shift", "alt"), "r"
+# Typed, a text this long takes seconds: time for a shortcut to be pressed while it goes out,
+# INTO_TYPING after it began.
+LONG_TRANSCRIPT = " ".join([UNADAPTED] * 120)
+INTO_TYPING = 0.3
 # A key pasted with terminal colours and a line break, as another tool may have stored it: sent
 # as it is, it would add a header of its own to every request.
 INJECTING_KEY = "key\x01\x07\x1b[31m\x7f\r\nX-Injected: yes\tend"
@@ -294,6 +298,50 @@ def case_held_stop_key_past_bound(tavrel):
         require(copied == UNADAPTED, f"the clipboard holds {copied!r}")
 
 
+def case_shortcut_during_typing(tavrel):
+    """The toggle shortcut pressed while a long text is being typed, its key held past Tavrel's
+    wait: no key goes into Tavrel's own grab, typing stops, the part not typed waits on the
+    clipboard (the field's part and the clipboard make the whole text), the bubble says so, and
+    nothing reaches the field later. The press itself starts the next dictation once typing is
+    over."""
+    pcm = speech_pcm(SPOKEN)
+    whole = " " + LONG_TRANSCRIPT
+    with Road(tavrel, "elevenlabs", LONG_TRANSCRIPT,
+              settings={"advanced.textInsertionMethod": "typeKeystrokes"}) as road:
+        field = road.open_field(BEFORE)
+        dictate_with_toggle(road, pcm)
+        check_request(road.imitation.wait_answer(TRANSCRIPTION_PATHS["elevenlabs"]),
+                      "elevenlabs")
+        # Typing begins right after the text is adapted and lasts seconds; the field shows the
+        # keys only well after they were sent.
+        road.tavrel.wait_log("[PasteAtCursorService] Adapted text for cursor context")
+        time.sleep(INTO_TYPING)
+        road.key_down(TOGGLE_MODIFIER, TOGGLE_KEY)
+        try:
+            time.sleep(MODIFIER_LEAD)
+            road.key_up(TOGGLE_MODIFIER)
+            time.sleep(PAST_THE_WAIT)
+        finally:
+            road.key_up(TOGGLE_KEY)
+        road.tavrel.wait_log("[PasteAtCursorService] Inserted via typeKeystrokes")
+        copied = clipboard_text() or ""
+        require(0 < len(copied) < len(whole) and whole.endswith(copied),
+                f"the clipboard holds {len(copied)} characters, not the end of the text: "
+                f"{copied[:40]!r}")
+        typed = whole[:-len(copied)]
+        # Every key sent went to the field: none was lost to the grab.
+        field.wait_text(BEFORE + typed)
+        road.tavrel.wait_log("Paste outcome: Typed in part, rest copied (shortcut held)")
+        require("Inserted via typeKeystrokes: true" not in road.tavrel.log_text(),
+                "typing was reported as whole")
+        # The press was the user's: it starts the next dictation, which Escape ends.
+        road.wait_recording()
+        road.press_escape()
+        road.wait_recording(False)
+        time.sleep(0.5)
+        require(field.settle() == BEFORE + typed, f"text landed after all: {field.text[-80:]!r}")
+
+
 def own_element_has_focus(pid):
     """Whether one of the process's accessibles holds the AT-SPI focus."""
     return any(accessible.get_state_set().contains(Atspi.StateType.FOCUSED)
@@ -412,6 +460,7 @@ CASES = {
     "held_stop_key": case_held_stop_key,
     "held_stop_key_typing": case_held_stop_key_typing,
     "held_stop_key_past_bound": case_held_stop_key_past_bound,
+    "shortcut_during_typing": case_shortcut_during_typing,
     "xterm_after_settings": case_xterm_after_settings,
     "unsendable_key": case_unsendable_key,
     "echoed_key": case_echoed_key,

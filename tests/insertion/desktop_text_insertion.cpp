@@ -343,7 +343,7 @@ private Q_SLOTS:
         const QString earlierClipboard = u"not this"_s;
         QGuiApplication::clipboard()->setText(earlierClipboard);
         Service paste(method);
-        QCOMPARE(paste.service.paste(sample), PasteOutcome::pasted);
+        QCOMPARE(paste.service.paste(sample), PasteOutcome::insertedAll());
         QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
         // Nothing more arrives afterwards (no stray or repeated key, no second paste).
         spin(300);
@@ -386,7 +386,7 @@ private Q_SLOTS:
         const std::unique_ptr<PasteAtCursorService> service = PasteAtCursorService::standard();
         SettingsStore::standard().setValue(u"experimental.smartPasteFormatting"_s, true);
         SettingsStore::standard().setValue(u"advanced.textInsertionMethod"_s, u"paste"_s);
-        QCOMPARE(service->paste(u"Hello again"_s), PasteOutcome::pasted);
+        QCOMPARE(service->paste(u"Hello again"_s), PasteOutcome::insertedAll());
         const bool readable = fieldProgram(field).accessibleText;
         const QString expected =
             readable ? u"Hello world hello again"_s : u"Hello worldHello again"_s;
@@ -408,7 +408,7 @@ private Q_SLOTS:
         TextWindow window(field);
         QVERIFY(window.waitForReady());
         Service paste(u"typeKeystrokes"_s);
-        QCOMPARE(paste.service.paste(longNonLatinSentence), PasteOutcome::pasted);
+        QCOMPARE(paste.service.paste(longNonLatinSentence), PasteOutcome::insertedAll());
         QVERIFY2(window.waitForText(longNonLatinSentence), qPrintable(window.text()));
     }
 
@@ -431,7 +431,7 @@ private Q_SLOTS:
             pauses << pause;
             std::this_thread::sleep_for(pause);
         });
-        QVERIFY(keyboard.postText(longNonLatinSentence));
+        QCOMPARE(keyboard.postText(longNonLatinSentence), KeySendResult::sent);
         QVERIFY2(window.waitForText(longNonLatinSentence), qPrintable(window.text()));
         QVERIFY(!pauses.contains(XTestSyntheticKeyboard::borrowedKeySettleTime));
     }
@@ -443,7 +443,7 @@ private Q_SLOTS:
         QVERIFY(window.waitForReady());
         Service paste(u"typeKeystrokes"_s);
         const QString text = u"première ligne\nzweite Zeile — fin"_s;
-        QCOMPARE(paste.service.paste(text), PasteOutcome::pasted);
+        QCOMPARE(paste.service.paste(text), PasteOutcome::insertedAll());
         QVERIFY2(window.waitForText(text), qPrintable(window.text()));
     }
 
@@ -451,7 +451,7 @@ private Q_SLOTS:
         TextWindow window(gtk);
         QVERIFY(window.waitForReady());
         Service paste(u"typeKeystrokes"_s);
-        QCOMPARE(paste.service.paste(u"ß∑😀"_s), PasteOutcome::pasted);
+        QCOMPARE(paste.service.paste(u"ß∑😀"_s), PasteOutcome::insertedAll());
         QVERIFY(window.waitForText(u"ß∑😀"_s));
         // The lent keys are given back once typing has been quiet for a moment.
         QVERIFY(waitUntil([this] { return keymapNow() == m_keymapBeforeTyping; }, 10000));
@@ -465,7 +465,7 @@ private Q_SLOTS:
         QProcess release;
         release.start(u"sh"_s, {u"-c"_s, u"sleep 0.3; xdotool keyup shift ctrl"_s});
         Service paste(u"typeKeystrokes"_s);
-        QCOMPARE(paste.service.paste(u"abc"_s), PasteOutcome::pasted);
+        QCOMPARE(paste.service.paste(u"abc"_s), PasteOutcome::insertedAll());
         QVERIFY(release.waitForFinished());
         QVERIFY2(window.waitForText(u"abc"_s), qPrintable(window.text()));
     }
@@ -478,7 +478,7 @@ private Q_SLOTS:
         TextWindow window(field);
         QVERIFY(window.waitForReady());
         Service paste(u"pasteRestoringClipboard"_s);
-        QCOMPARE(paste.service.paste(sample), PasteOutcome::pasted);
+        QCOMPARE(paste.service.paste(sample), PasteOutcome::insertedAll());
         QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
         spin(1500);
         const QJsonObject seen = clipboardSeenFromElsewhere();
@@ -495,7 +495,7 @@ private Q_SLOTS:
         TextWindow window(u"xterm"_s);
         QVERIFY(window.waitForReady());
         Service paste(u"paste"_s);
-        QCOMPARE(paste.service.paste(sample), PasteOutcome::pasted);
+        QCOMPARE(paste.service.paste(sample), PasteOutcome::insertedAll());
         QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
         spin(1500);
         const QJsonObject seen = clipboardSeenFromElsewhere(u"primary"_s);
@@ -508,7 +508,7 @@ private Q_SLOTS:
         TextWindow window(gtk);
         QVERIFY(window.waitForReady());
         Service paste(u"pasteRestoringClipboard"_s);
-        QCOMPARE(paste.service.paste(sample), PasteOutcome::pasted);
+        QCOMPARE(paste.service.paste(sample), PasteOutcome::insertedAll());
         QVERIFY2(window.waitForText(sample), qPrintable(window.text()));
         ClipboardOwner copiedMeanwhile(u"copied meanwhile"_s);
         QVERIFY(copiedMeanwhile.waitForOwnership());
@@ -542,7 +542,7 @@ private Q_SLOTS:
         QVERIFY(setCapsLock(capsLock));
         Service paste(u"typeKeystrokes"_s);
         const QString text = u"Hello World, Привет Мир! ÀÉ àé 123"_s;
-        QCOMPARE(paste.service.paste(text), PasteOutcome::pasted);
+        QCOMPARE(paste.service.paste(text), PasteOutcome::insertedAll());
         QVERIFY2(window.waitForText(text), qPrintable(window.text()));
         QCOMPARE(capsLockOn(), capsLock);
     }

@@ -1,6 +1,7 @@
 #include "insertion/context_paste_history.h"
 #include "insertion/paste_at_cursor_service.h"
 #include "support/log_capture.h"
+#include "support/paste_outcome_text.h"
 #include "support/platform/in_memory_accessibility_trust.h"
 
 #include <QTest>
@@ -11,6 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Quality = CursorContextReport::Quality;
+using Cause = PasteOutcome::Cause;
 
 // Every call of the collaborators, in order.
 using Journal = QStringList;
@@ -51,26 +53,26 @@ private:
 class ScriptedInsertion final : public TextInserting {
 public:
     explicit ScriptedInsertion(Journal& journal) : m_journal(journal) {}
-    bool pasteText(const QString& text) override { return log(u"paste"_s, text, pasteWorks); }
-    bool pasteTextRestoringClipboard(const QString& text) override {
-        return log(u"pasteRestoringClipboard"_s, text, pasteWorks);
+    PasteOutcome pasteText(const QString& text) override { return log(u"paste"_s, text, pasted); }
+    PasteOutcome pasteTextRestoringClipboard(const QString& text) override {
+        return log(u"pasteRestoringClipboard"_s, text, pasted);
     }
-    bool typeTextAsKeystrokes(const QString& text) override {
-        return log(u"type"_s, text, typingWorks);
+    PasteOutcome typeTextAsKeystrokes(const QString& text) override {
+        return log(u"type"_s, text, typed);
     }
     bool insertTextViaAccessibility(const QString& text) override {
         return log(u"accessibility"_s, text, accessibilityWorks);
     }
     bool waitForShortcutRelease() override { return !shortcutHeld; }
     bool copyText(const QString& text) override { return log(u"copy"_s, text, copyWorks); }
-    bool pasteWorks = true;
+    PasteOutcome pasted = PasteOutcome::insertedAll();
+    PasteOutcome typed = PasteOutcome::insertedAll();
     bool accessibilityWorks = true;
-    bool typingWorks = true;
     bool shortcutHeld = false;
     bool copyWorks = true;
 
 private:
-    bool log(const QString& what, const QString& text, bool result) {
+    template <typename Result> Result log(const QString& what, const QString& text, Result result) {
         m_journal.append(what + u":"_s + text);
         return result;
     }
@@ -122,7 +124,8 @@ private Q_SLOTS:
         f.trust.trusted = false;
         f.reader->report = readableReport(u"foo"_s);
         testing::LogCapture logs;
-        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::failed);
+        QCOMPARE(f.service.paste(u"Hello"_s),
+                 PasteOutcome::notInserted(Cause::accessibilityNotTrusted, false));
         QCOMPARE(f.trust.requestCount, 1);
         QVERIFY(f.waiting.isEmpty());
         QVERIFY(f.journal.isEmpty());
@@ -136,7 +139,7 @@ private Q_SLOTS:
         Fixture f;
         f.reader->report = readableReport(u"foo"_s);
         testing::LogCapture logs;
-        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::pasted);
+        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::insertedAll());
         QCOMPARE(f.journal, (Journal{u"read"_s, u"paste: hello"_s}));
         QVERIFY(logs.contains(u"[PasteAtCursorService] Accessibility trusted: true"_s));
         QVERIFY(logs.contains(u"[PasteAtCursorService] Adapted text for cursor context: "_s));
@@ -154,7 +157,7 @@ private Q_SLOTS:
         Fixture f([] { return std::optional(FrontmostApplication{u"Notes 100%1"_s, 42}); });
         f.reader->report = readableReport(u"foo"_s);
         testing::LogCapture logs;
-        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::pasted);
+        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::insertedAll());
         f.textIsIn();
         QVERIFY(logs.contains(u"[PasteAtCursorService] Frontmost app: Notes 100%1 (pid: 42)"_s));
     }
@@ -176,7 +179,7 @@ private Q_SLOTS:
         f.defaults->setValue(u"experimental.smartPasteFormatting"_s, false);
         f.reader->report = readableReport(u"foo"_s);
         testing::LogCapture logs;
-        QCOMPARE(f.service.paste(u"Hello world"_s), PasteOutcome::pasted);
+        QCOMPARE(f.service.paste(u"Hello world"_s), PasteOutcome::insertedAll());
         f.textIsIn();
         QCOMPARE(f.journal, Journal{u"paste:Hello world"_s});
         QVERIFY(!logs.contains(u"Adapted text"_s));
@@ -184,7 +187,7 @@ private Q_SLOTS:
 
     void noFocusedElementInsertsUnchangedWithoutRecord() {
         Fixture f;
-        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::pasted);
+        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::insertedAll());
         f.textIsIn();
         QCOMPARE(f.journal, (Journal{u"read"_s, u"paste:Hello"_s}));
     }
@@ -193,7 +196,7 @@ private Q_SLOTS:
         Fixture f;
         f.reader->report = CursorContextReport{std::nullopt, Quality::none, PastePlace{}};
         testing::LogCapture logs;
-        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::pasted);
+        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::insertedAll());
         f.textIsIn();
         QCOMPARE(f.journal, (Journal{u"read"_s, u"paste:Hello"_s, u"place"_s, u"record:none@"_s}));
         QVERIFY(!logs.contains(u"Adapted text"_s));
@@ -202,9 +205,9 @@ private Q_SLOTS:
     void aFailedInsertionKeepsItsRecord() {
         Fixture f;
         f.reader->report = readableReport(u"foo"_s);
-        f.insertion.pasteWorks = false;
+        f.insertion.pasted = PasteOutcome::notInserted(Cause::keysNotSent, true);
         testing::LogCapture logs;
-        QCOMPARE(f.service.paste(u"Hello"_s), PasteOutcome::failed);
+        QCOMPARE(f.service.paste(u"Hello"_s), f.insertion.pasted);
         f.textIsIn();
         QCOMPARE(f.journal, (Journal{u"read"_s, u"paste: hello"_s, u"place"_s,
                                      u"record:good@org.gnome.TextEditor"_s}));
@@ -226,7 +229,7 @@ private Q_SLOTS:
                 std::unique_ptr<CursorContextReading>(reader),
                 std::make_unique<RecordingHistory>(journal), *defaults, insertion, {},
                 [&waiting](std::function<void()> work) { waiting.append(std::move(work)); });
-            QCOMPARE(service.paste(u"Hello"_s), PasteOutcome::pasted);
+            QCOMPARE(service.paste(u"Hello"_s), PasteOutcome::insertedAll());
         }
         for (const auto& work : waiting)
             work();
@@ -235,20 +238,19 @@ private Q_SLOTS:
 
     void aShortcutStillDownLeavesTheTextOnTheClipboardOnly_data() {
         QTest::addColumn<bool>("copyWorks");
-        QTest::addColumn<PasteOutcome>("outcome");
-        QTest::newRow("copied") << true << PasteOutcome::copiedInstead;
-        QTest::newRow("the clipboard refuses it too") << false << PasteOutcome::failed;
+        QTest::newRow("copied") << true;
+        QTest::newRow("the clipboard refuses it too") << false;
     }
     void aShortcutStillDownLeavesTheTextOnTheClipboardOnly() {
         QFETCH(bool, copyWorks);
-        QFETCH(PasteOutcome, outcome);
         Fixture f;
         f.reader->report = readableReport(u"foo"_s);
         f.defaults->setValue(u"advanced.textInsertionMethod"_s, u"typeKeystrokes"_s);
         f.insertion.shortcutHeld = true;
         f.insertion.copyWorks = copyWorks;
         testing::LogCapture logs;
-        QCOMPARE(f.service.paste(u"Hello"_s), outcome);
+        QCOMPARE(f.service.paste(u"Hello"_s),
+                 PasteOutcome::notInserted(Cause::shortcutHeld, copyWorks));
         f.textIsIn();
         // Nothing read (the field has lost its focus to the grab), typed or recorded.
         QCOMPARE(f.journal, Journal{u"copy:Hello"_s});
@@ -298,9 +300,10 @@ private Q_SLOTS:
         else if (stored.isValid())
             f.defaults->setValue(u"advanced.textInsertionMethod"_s, stored);
         f.insertion.accessibilityWorks = mechanismWorks;
-        f.insertion.typingWorks = mechanismWorks;
+        if (!mechanismWorks)
+            f.insertion.typed = PasteOutcome::notInserted(Cause::keysNotSent, false);
         testing::LogCapture logs;
-        QCOMPARE(f.service.paste(u"Hi"_s), PasteOutcome::pasted);
+        QCOMPARE(f.service.paste(u"Hi"_s), PasteOutcome::insertedAll());
         QCOMPARE(f.journal, calls);
         QVERIFY(logs.contains(u"[PasteAtCursorService] Inserted via %1: true"_s.arg(logName)));
     }
@@ -309,10 +312,48 @@ private Q_SLOTS:
         Fixture f;
         f.defaults->setValue(u"advanced.textInsertionMethod"_s, u"accessibilityInsert"_s);
         f.insertion.accessibilityWorks = false;
-        f.insertion.pasteWorks = false;
+        f.insertion.pasted = PasteOutcome::notInserted(Cause::clipboardRefused, false);
         testing::LogCapture logs;
-        QCOMPARE(f.service.paste(u"Hi"_s), PasteOutcome::failed);
+        QCOMPARE(f.service.paste(u"Hi"_s), f.insertion.pasted);
         QVERIFY(logs.contains(u"[PasteAtCursorService] Inserted via accessibilityInsert: false"_s));
+    }
+
+    // Pasting the whole text after some of it was typed would type that part twice, and a key
+    // sent while the shortcut is held goes to Tavrel itself.
+    void onlyATypingThatSentNothingIsPastedInstead_data() {
+        QTest::addColumn<PasteOutcome>("typed");
+        QTest::addColumn<Journal>("calls");
+        QTest::addColumn<PasteOutcome>("outcome");
+        QTest::newRow("nothing sent")
+            << PasteOutcome::notInserted(Cause::keysNotSent, false)
+            << Journal{u"type:Hi"_s, u"paste:Hi"_s} << PasteOutcome::insertedAll();
+        const auto stoppedRow = [](const char* name, PasteOutcome stopped) {
+            QTest::newRow(name) << stopped << Journal{u"type:Hi"_s} << stopped;
+        };
+        stoppedRow("stopped mid-way, rest copied",
+                   PasteOutcome::insertedPart(Cause::keysNotSent, true));
+        stoppedRow("shortcut held mid-way, rest copied",
+                   PasteOutcome::insertedPart(Cause::shortcutHeld, true));
+        stoppedRow("shortcut held mid-way, clipboard refused",
+                   PasteOutcome::insertedPart(Cause::shortcutHeld, false));
+        stoppedRow("shortcut held before the first key, copied",
+                   PasteOutcome::notInserted(Cause::shortcutHeld, true));
+        stoppedRow("shortcut held before the first key, clipboard refused",
+                   PasteOutcome::notInserted(Cause::shortcutHeld, false));
+    }
+    void onlyATypingThatSentNothingIsPastedInstead() {
+        QFETCH(PasteOutcome, typed);
+        QFETCH(Journal, calls);
+        QFETCH(PasteOutcome, outcome);
+        Fixture f;
+        f.defaults->setValue(u"experimental.smartPasteFormatting"_s, false);
+        f.defaults->setValue(u"advanced.textInsertionMethod"_s, u"typeKeystrokes"_s);
+        f.insertion.typed = typed;
+        testing::LogCapture logs;
+        QCOMPARE(f.service.paste(u"Hi"_s), outcome);
+        QCOMPARE(f.journal, calls);
+        QCOMPARE(logs.contains(u"[PasteAtCursorService] Inserted via typeKeystrokes: true"_s),
+                 outcome == PasteOutcome::insertedAll());
     }
 
     void recordsIntoTheRealHistory() {
@@ -325,14 +366,14 @@ private Q_SLOTS:
         reader->report = CursorContextReport{std::nullopt, Quality::none,
                                              PastePlace{u"app"_s, u"App"_s, std::nullopt}};
         ScriptedInsertion insertion(journal);
-        insertion.pasteWorks = false;
+        insertion.pasted = PasteOutcome::notInserted(Cause::keysNotSent, true);
         auto history = std::make_unique<ContextPasteHistory>(*database);
         ContextPasteHistory* historyView = history.get();
         PasteAtCursorService service(AccessibilityPermissionService(trust),
                                      std::unique_ptr<CursorContextReading>(reader),
                                      std::move(history), *defaults, insertion);
-        QCOMPARE(service.paste(u"Hello"_s), PasteOutcome::failed);
-        QCOMPARE(service.paste(u"Hello"_s), PasteOutcome::failed);
+        QCOMPARE(service.paste(u"Hello"_s), insertion.pasted);
+        QCOMPARE(service.paste(u"Hello"_s), insertion.pasted);
         QCOMPARE(historyView->apps().size(), 1);
         QCOMPARE(historyView->apps().first().unreadPastes, 2);
     }

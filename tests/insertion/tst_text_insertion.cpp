@@ -2,6 +2,7 @@
 #include "insertion/text_insertion.h"
 #include "insertion/text_insertion_method.h"
 #include "support/log_capture.h"
+#include "support/paste_outcome_text.h"
 #include "support/platform/in_memory_accessibility_desktop.h"
 #include "support/platform/in_memory_pasteboard.h"
 #include "support/platform/in_memory_terminal_emulator_focus.h"
@@ -63,6 +64,12 @@ struct Fixture {
         return element;
     }
 };
+
+using Cause = PasteOutcome::Cause;
+
+const PasteOutcome inserted = PasteOutcome::insertedAll();
+// For the service to paste instead.
+const PasteOutcome nothingTyped = PasteOutcome::notInserted(Cause::keysNotSent, false);
 
 const std::chrono::microseconds confirmationPause(20000);
 
@@ -127,7 +134,7 @@ private Q_SLOTS:
     void pasteWritesThePasteboardThenSendsTheChord() {
         Fixture f;
         f.pasteboard.contents = {richItem()};
-        QVERIFY(f.insertion.pasteText(u"Hello, wörld — 😀"_s));
+        QCOMPARE(f.insertion.pasteText(u"Hello, wörld — 😀"_s), inserted);
         QCOMPARE(f.pasteboard.text(), u"Hello, wörld — 😀"_s);
         QCOMPARE(f.pasteboard.contents.size(), 1);
         QCOMPARE(f.keyboard.events, QStringList{u"Control-V"_s});
@@ -147,7 +154,7 @@ private Q_SLOTS:
         Fixture f;
         f.terminal.chord = focusedChord;
         testing::LogCapture logs;
-        QVERIFY(f.insertion.pasteText(u"ls -la"_s));
+        QCOMPARE(f.insertion.pasteText(u"ls -la"_s), inserted);
         QCOMPARE(f.keyboard.events, QStringList{chord});
         QVERIFY(logs.contains(u"Pasted with "_s + chord));
         QCOMPARE(f.pasteboard.text(), u"ls -la"_s);
@@ -165,7 +172,7 @@ private Q_SLOTS:
         f.terminal.chord = PasteChord::shiftInsert;
         f.primarySelection.contents = {richItem()};
         testing::LogCapture logs;
-        QVERIFY(f.insertion.pasteText(u"Hello, wörld — 😀"_s));
+        QCOMPARE(f.insertion.pasteText(u"Hello, wörld — 😀"_s), inserted);
         QCOMPARE(f.primarySelection.text(), u"Hello, wörld — 😀"_s);
         QCOMPARE(f.delayed.delays, QList{TextInsertion::clipboardRestoreDelay});
         if (selectedMeanwhile)
@@ -187,9 +194,11 @@ private Q_SLOTS:
         f.terminal.chord = PasteChord::shiftInsert;
         f.primarySelection.refusesWrites = true;
         testing::LogCapture logs;
-        QVERIFY(!f.insertion.pasteText(u"Hello"_s));
+        QCOMPARE(f.insertion.pasteText(u"Hello"_s),
+                 PasteOutcome::notInserted(Cause::selectionRefused, true));
         QVERIFY(f.keyboard.events.isEmpty());
         QVERIFY(logs.contains(u"Failed to write the primary selection"_s));
+        QCOMPARE(f.pasteboard.text(), u"Hello"_s);
     }
 
     void aRefusedWriteSendsNoKeyEvent() {
@@ -197,24 +206,43 @@ private Q_SLOTS:
         f.pasteboard.contents = {richItem()};
         f.pasteboard.refusesWrites = true;
         testing::LogCapture logs;
-        QVERIFY(!f.insertion.pasteText(u"Hello"_s));
+        QCOMPARE(f.insertion.pasteText(u"Hello"_s),
+                 PasteOutcome::notInserted(Cause::clipboardRefused, false));
         QVERIFY(f.keyboard.events.isEmpty());
         QVERIFY(f.pasteboard.contents.isEmpty());
         QVERIFY(logs.contains(u"Failed to write pasteboard"_s));
     }
 
-    void aChordThatCannotBeMadeFailsThePaste() {
+    // The text stays on the clipboard for the user to paste.
+    void aChordThatCannotBeSentLeavesTheTextCopied_data() {
+        QTest::addColumn<bool>("keyboardAvailable");
+        QTest::addColumn<bool>("shortcutHeld");
+        QTest::addColumn<PasteOutcome>("outcome");
+        const PasteOutcome keysNotSent = PasteOutcome::notInserted(Cause::keysNotSent, true);
+        QTest::newRow("events refused") << true << false << keysNotSent;
+        QTest::newRow("no keyboard") << false << false << keysNotSent;
+        QTest::newRow("shortcut held")
+            << true << true << PasteOutcome::notInserted(Cause::shortcutHeld, true);
+    }
+    void aChordThatCannotBeSentLeavesTheTextCopied() {
+        QFETCH(bool, keyboardAvailable);
+        QFETCH(bool, shortcutHeld);
+        QFETCH(PasteOutcome, outcome);
         Fixture f;
-        f.keyboard.refusesChord = true;
+        f.keyboard.refusesKeys = keyboardAvailable && !shortcutHeld;
+        f.keyboard.available = keyboardAvailable;
+        f.keyboard.shortcutHeld = shortcutHeld;
         testing::LogCapture logs;
-        QVERIFY(!f.insertion.pasteText(u"Hello"_s));
-        QVERIFY(logs.contains(u"Failed to create Control-V events"_s));
+        QCOMPARE(f.insertion.pasteText(u"Hello"_s), outcome);
+        QVERIFY(f.keyboard.events.isEmpty());
+        QCOMPARE(logs.contains(u"Failed to create Control-V events"_s), !shortcutHeld);
+        QCOMPARE(f.pasteboard.text(), u"Hello"_s);
     }
 
     void restoresEveryFormatAfterOneSecond() {
         Fixture f;
         f.pasteboard.contents = {richItem()};
-        QVERIFY(f.insertion.pasteTextRestoringClipboard(u"Hello"_s));
+        QCOMPARE(f.insertion.pasteTextRestoringClipboard(u"Hello"_s), inserted);
         QCOMPARE(f.pasteboard.text(), u"Hello"_s);
         QCOMPARE(f.delayed.delays, QList<std::chrono::milliseconds>{std::chrono::seconds(1)});
         testing::LogCapture logs;
@@ -225,7 +253,7 @@ private Q_SLOTS:
 
     void anEmptyPasteboardIsClearedAgain() {
         Fixture f;
-        QVERIFY(f.insertion.pasteTextRestoringClipboard(u"Hello"_s));
+        QCOMPARE(f.insertion.pasteTextRestoringClipboard(u"Hello"_s), inserted);
         testing::LogCapture logs;
         f.delayed.runAll();
         QVERIFY(f.pasteboard.contents.isEmpty());
@@ -235,7 +263,7 @@ private Q_SLOTS:
     void whatTheUserCopiedMeanwhileStays() {
         Fixture f;
         f.pasteboard.contents = {richItem()};
-        QVERIFY(f.insertion.pasteTextRestoringClipboard(u"Hello"_s));
+        QCOMPARE(f.insertion.pasteTextRestoringClipboard(u"Hello"_s), inserted);
         f.pasteboard.copyFromElsewhere(u"copied meanwhile"_s);
         testing::LogCapture logs;
         f.delayed.runAll();
@@ -246,8 +274,9 @@ private Q_SLOTS:
     void aFailedPasteSchedulesNoRestore() {
         Fixture f;
         f.pasteboard.contents = {richItem()};
-        f.keyboard.refusesChord = true;
-        QVERIFY(!f.insertion.pasteTextRestoringClipboard(u"Hello"_s));
+        f.keyboard.refusesKeys = true;
+        QCOMPARE(f.insertion.pasteTextRestoringClipboard(u"Hello"_s),
+                 PasteOutcome::notInserted(Cause::keysNotSent, true));
         QVERIFY(f.delayed.work.isEmpty());
         QCOMPARE(f.pasteboard.text(), u"Hello"_s);
     }
@@ -255,8 +284,8 @@ private Q_SLOTS:
     void twoQuickPastesRestoreOnlyWhenUntouched() {
         Fixture f;
         f.pasteboard.contents = {richItem()};
-        QVERIFY(f.insertion.pasteTextRestoringClipboard(u"one"_s));
-        QVERIFY(f.insertion.pasteTextRestoringClipboard(u"two"_s));
+        QCOMPARE(f.insertion.pasteTextRestoringClipboard(u"one"_s), inserted);
+        QCOMPARE(f.insertion.pasteTextRestoringClipboard(u"two"_s), inserted);
         // The first restore sees the second paste's change and leaves it; the second puts
         // back what it saw before it, the first transcript.
         f.delayed.runAll();
@@ -265,7 +294,7 @@ private Q_SLOTS:
 
     void typesChunksWithAPauseAfterEach() {
         Fixture f;
-        QVERIFY(f.insertion.typeTextAsKeystrokes(QString(25, u'a') + u"\nb"_s));
+        QCOMPARE(f.insertion.typeTextAsKeystrokes(QString(25, u'a') + u"\nb"_s), inserted);
         QCOMPARE(f.keyboard.events, (QStringList{u"text:"_s + QString(20, u'a'), u"text:aaaaa"_s,
                                                  u"Shift-Return"_s, u"text:b"_s}));
         QCOMPARE(f.pauses, QList<std::chrono::microseconds>(4, std::chrono::microseconds(8000)));
@@ -273,7 +302,7 @@ private Q_SLOTS:
 
     void typingNothingSendsNothing() {
         Fixture f;
-        QVERIFY(f.insertion.typeTextAsKeystrokes(QString()));
+        QCOMPARE(f.insertion.typeTextAsKeystrokes(QString()), inserted);
         QVERIFY(f.keyboard.events.isEmpty());
     }
 
@@ -282,7 +311,8 @@ private Q_SLOTS:
         Fixture f;
         f.keyboard.untypeable = u"\u0007"_s;
         testing::LogCapture logs;
-        QVERIFY(!f.insertion.typeTextAsKeystrokes(QString(30, u'a') + u"\nbell \u0007"_s));
+        QCOMPARE(f.insertion.typeTextAsKeystrokes(QString(30, u'a') + u"\nbell \u0007"_s),
+                 nothingTyped);
         QVERIFY(f.keyboard.events.isEmpty());
         QVERIFY(f.pauses.isEmpty());
         QVERIFY(logs.contains(u"Text cannot be typed on this keyboard"_s));
@@ -291,8 +321,64 @@ private Q_SLOTS:
     void typingWithoutAKeyboardFails() {
         Fixture f;
         f.keyboard.available = false;
-        QVERIFY(!f.insertion.typeTextAsKeystrokes(u"Hello"_s));
+        QCOMPARE(f.insertion.typeTextAsKeystrokes(u"Hello"_s), nothingTyped);
         QVERIFY(f.pauses.isEmpty());
+        QVERIFY(f.pasteboard.contents.isEmpty());
+    }
+
+    // Typing stops before a chunk: what was typed stays typed, and only the rest goes to the
+    // clipboard (pasting the whole would repeat the typed part). A held shortcut's grab would take
+    // the keys; events that cannot be made send nothing.
+    void typingStoppedMidwayCopiesTheRest_data() {
+        QTest::addColumn<bool>("shortcutHeld");
+        QTest::addColumn<int>("chunksSent");
+        QTest::addColumn<bool>("copyWorks");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<PasteOutcome>("outcome");
+        const PasteOutcome keysFailed = PasteOutcome::insertedPart(Cause::keysNotSent, true);
+        const PasteOutcome held = PasteOutcome::insertedPart(Cause::shortcutHeld, true);
+        QTest::newRow("keys fail after the first chunk")
+            << false << 1 << true << u"aaaaa\r\nb c"_s << keysFailed;
+        QTest::newRow("keys fail before a CR LF")
+            << false << 2 << true << u"\r\nb c"_s << keysFailed;
+        QTest::newRow("keys fail after a CR LF") << false << 3 << true << u"b c"_s << keysFailed;
+        QTest::newRow("keys fail, the clipboard refuses the rest")
+            << false << 3 << false << QString()
+            << PasteOutcome::insertedPart(Cause::keysNotSent, false);
+        // Nothing typed: the service pastes the whole text instead.
+        QTest::newRow("keys fail at once") << false << 0 << true << QString() << nothingTyped;
+        QTest::newRow("shortcut held at the third chunk")
+            << true << 2 << true << u"\r\nb c"_s << held;
+        QTest::newRow("shortcut held, the clipboard refuses the rest")
+            << true << 2 << false << QString()
+            << PasteOutcome::insertedPart(Cause::shortcutHeld, false);
+        // Nothing typed, and nothing to paste into the grab either.
+        QTest::newRow("shortcut held at once")
+            << true << 0 << true << QString(25, u'a') + u"\r\nb c"_s
+            << PasteOutcome::notInserted(Cause::shortcutHeld, true);
+    }
+    void typingStoppedMidwayCopiesTheRest() {
+        QFETCH(bool, shortcutHeld);
+        QFETCH(int, chunksSent);
+        QFETCH(bool, copyWorks);
+        QFETCH(QString, copied);
+        QFETCH(PasteOutcome, outcome);
+        Fixture f;
+        f.pasteboard.refusesWrites = !copyWorks;
+        bool& stop = shortcutHeld ? f.keyboard.shortcutHeld : f.keyboard.refusesKeys;
+        stop = chunksSent == 0;
+        f.duringPause = [&] {
+            if (f.pauses.size() == chunksSent)
+                stop = true;
+        };
+        testing::LogCapture logs;
+        QCOMPARE(f.insertion.typeTextAsKeystrokes(QString(25, u'a') + u"\r\nb c"_s), outcome);
+        const QStringList chunks{u"text:"_s + QString(20, u'a'), u"text:aaaaa"_s, u"Shift-Return"_s,
+                                 u"text:b c"_s};
+        QCOMPARE(f.keyboard.events, chunks.first(chunksSent));
+        QCOMPARE(f.pasteboard.text(), copied);
+        QVERIFY(logs.contains(shortcutHeld ? u"Typing stopped while a shortcut's key is down"_s
+                                           : u"Typing stopped before the end of the text"_s));
     }
 
     void accessibilityInsertReplacesTheSelection() {

@@ -83,7 +83,7 @@ public:
         pasted << text;
         return outcome;
     }
-    PasteOutcome outcome = PasteOutcome::pasted;
+    PasteOutcome outcome = PasteOutcome::insertedAll();
     QList<QString> pasted;
 };
 

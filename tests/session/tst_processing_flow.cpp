@@ -15,6 +15,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using Cause = PasteOutcome::Cause;
+
 struct Fixture {
     ManualClock clock;
     FakeRecorder recorder;
@@ -69,19 +71,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<double>("hideDelay");
         QTest::newRow("pasted without surrounding whitespace")
-            << QStringLiteral(" \n Hello there.\t\n") << PasteOutcome::pasted
+            << QStringLiteral(" \n Hello there.\t\n") << PasteOutcome::insertedAll()
             << QStringList{"Hello there."} << QStringLiteral("Pasted") << 1.0;
         QTest::newRow("only whitespace is no speech")
-            << QStringLiteral("  \n\t \n") << PasteOutcome::pasted << QStringList{}
+            << QStringLiteral("  \n\t \n") << PasteOutcome::insertedAll() << QStringList{}
             << QStringLiteral("NoSpeech") << 1.4;
-        QTest::newRow("empty is no speech") << QString() << PasteOutcome::pasted << QStringList{}
-                                            << QStringLiteral("NoSpeech") << 1.4;
-        QTest::newRow("paste refused")
-            << QStringLiteral("Hello") << PasteOutcome::failed << QStringList{"Hello"}
-            << QStringLiteral("Paste failed (check Accessibility)") << 1.8;
+        QTest::newRow("empty is no speech") << QString() << PasteOutcome::insertedAll()
+                                            << QStringList{} << QStringLiteral("NoSpeech") << 1.4;
         QTest::newRow("shortcut held: copied, never called pasted")
-            << QStringLiteral("Hello") << PasteOutcome::copiedInstead << QStringList{"Hello"}
-            << QStringLiteral("Copied, not pasted (shortcut held)") << 2.5;
+            << QStringLiteral("Hello") << PasteOutcome::notInserted(Cause::shortcutHeld, true)
+            << QStringList{"Hello"} << QStringLiteral("Copied, not pasted (shortcut held)") << 2.5;
     }
 
     void deliverTranscript() {
@@ -92,10 +91,12 @@ private Q_SLOTS:
         QFETCH(double, hideDelay);
         Fixture f;
         f.paste.outcome = outcome;
+        LogCapture logs;
         f.flow.deliverTranscript(transcript);
         QCOMPARE(f.paste.pasted, pasted);
         QCOMPARE(f.indicator.statuses(), QList<QString>{status});
         QVERIFY(statusIs(f.indicator.lastStatus(), status, hideDelay));
+        QCOMPARE(logs.contains(QStringLiteral("Paste outcome: ") + status), !pasted.isEmpty());
     }
 
     void dictationIsStoppedKeptAndPasted() {

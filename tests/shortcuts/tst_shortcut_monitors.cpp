@@ -249,22 +249,29 @@ private Q_SLOTS:
         QCOMPARE(counts.up, 0);
     }
 
-    // What a paste waits for: the grab lasts until the key is up, whatever the modifiers do.
-    void aPressedHotKeyIsHeldUntilItsKeyIsUp() {
+    // What typing and pasting wait for: a grab takes every key while its key is down, also
+    // before Tavrel has seen the press, so every registered key counts, pressed or not.
+    void registeredHotKeyCodesNameEachRegisteredKeyOnce() {
         InMemoryGlobalKeyboard keyboard;
-        CarbonHotKeyMonitor monitor([] { return std::optional<Shortcut>(optionSpace); }, [] {}, {},
-                                    keyboard);
-        monitor.registerHotKey();
-        keyboard.pressKey(space, 0); // Space alone takes no grab
-        QVERIFY(keyboard.heldHotKeyCodes().isEmpty());
+        const Shortcut commandSpace{space, ShortcutModifiers::command};
+        CarbonHotKeyMonitor toggle([] { return std::optional<Shortcut>(optionSpace); }, [] {}, {},
+                                   keyboard);
+        CarbonHotKeyMonitor other([&] { return std::optional<Shortcut>(commandSpace); }, [] {}, {},
+                                  keyboard);
+        CarbonHotKeyMonitor retry([] { return std::optional<Shortcut>(commandShiftD); }, [] {}, {},
+                                  keyboard);
+        QVERIFY(keyboard.registeredHotKeyCodes().isEmpty());
+        toggle.registerHotKey();
+        other.registerHotKey();
+        retry.registerHotKey();
+        QCOMPARE(keyboard.registeredHotKeyCodes(), (QList<quint16>{space, 2}));
         keyboard.pressKey(space, optionMask);
-        keyboard.pressKey(space, optionMask);
-        QCOMPARE(keyboard.heldHotKeyCodes(), QList<quint16>{space});
-        keyboard.releaseKey(space);
-        QVERIFY(keyboard.heldHotKeyCodes().isEmpty());
-        keyboard.pressKey(space, optionMask);
-        monitor.unregisterHotKey();
-        QVERIFY(keyboard.heldHotKeyCodes().isEmpty());
+        QCOMPARE(keyboard.registeredHotKeyCodes(), (QList<quint16>{space, 2}));
+        toggle.unregisterHotKey();
+        retry.unregisterHotKey();
+        QCOMPARE(keyboard.registeredHotKeyCodes(), QList<quint16>{space});
+        other.unregisterHotKey();
+        QVERIFY(keyboard.registeredHotKeyCodes().isEmpty());
     }
 
     void releaseIsReportedWhenAsked() {

@@ -18,7 +18,7 @@ namespace {
 
 const Logger log("TextInsertion");
 
-constexpr std::chrono::milliseconds modifierPollInterval{10};
+constexpr std::chrono::milliseconds heldKeyPollInterval{10};
 constexpr std::chrono::milliseconds pingPollInterval{2};
 
 int ignoreXErrors(Display*, XErrorEvent* event) {
@@ -38,6 +38,11 @@ std::optional<KeySym> keysymForCodePoint(char32_t codePoint) {
     return 0x01000000 + codePoint;
 }
 
+void logShortcutStillDown() {
+    log.notice(QStringLiteral("A shortcut's key is still down after %1 ms: no keys sent")
+                   .arg(XTestSyntheticKeyboard::heldKeyWait.count()));
+}
+
 // Whether the key is down in an XQueryKeymap answer.
 bool isDown(const char (&keys)[32], quint8 code) {
     return keys[code / 8] & (1 << (code % 8));
@@ -46,9 +51,9 @@ bool isDown(const char (&keys)[32], quint8 code) {
 } // namespace
 
 XTestSyntheticKeyboard::XTestSyntheticKeyboard(QByteArray displayName, ThreadSleeper sleeper,
-                                               HeldShortcutKeys heldShortcutKeys)
+                                               ShortcutKeys shortcutKeys)
     : m_displayName(std::move(displayName)), m_sleeper(std::move(sleeper)),
-      m_heldShortcutKeys(std::move(heldShortcutKeys)) {
+      m_shortcutKeys(std::move(shortcutKeys)) {
     m_giveBackTimer.setSingleShot(true);
     m_giveBackTimer.setInterval(borrowedKeyHoldTime);
     QObject::connect(&m_giveBackTimer, &QTimer::timeout, [this] { giveBackBorrowedKeys(); });
@@ -89,13 +94,21 @@ bool XTestSyntheticKeyboard::isAvailable() {
     return ensureConnected();
 }
 
-QList<quint8> XTestSyntheticKeyboard::heldModifierKeys() {
-    QList<quint8> held;
+QList<quint8> XTestSyntheticKeyboard::shortcutKeyCodes() const {
+    QList<quint8> codes;
+    for (const quint16 key : m_shortcutKeys ? m_shortcutKeys() : QList<quint16>()) {
+        if (const std::optional<quint8> code = x11KeyCode(key))
+            codes.append(*code);
+    }
+    return codes;
+}
+
+// The keys of the modifiers, Lock and NumLock aside.
+QList<quint8> XTestSyntheticKeyboard::modifierKeyCodes() {
+    QList<quint8> codes;
     XModifierKeymap* modifiers = XGetModifierMapping(m_display);
     if (!modifiers)
-        return held;
-    char keys[32] = {};
-    XQueryKeymap(m_display, keys);
+        return codes;
     const KeyCode numLock = XKeysymToKeycode(m_display, XK_Num_Lock);
     for (int index = 0; index < 8; ++index) {
         if (index == LockMapIndex)
@@ -106,12 +119,12 @@ QList<quint8> XTestSyntheticKeyboard::heldModifierKeys() {
             continue;
         for (int i = 0; i < modifiers->max_keypermod; ++i) {
             const KeyCode code = row[i];
-            if (code && isDown(keys, code) && !held.contains(code))
-                held.append(code);
+            if (code && !codes.contains(code))
+                codes.append(code);
         }
     }
     XFreeModifiermap(modifiers);
-    return held;
+    return codes;
 }
 
 QList<quint8> XTestSyntheticKeyboard::heldKeysAmong(const QList<quint8>& keyCodes) {
@@ -125,57 +138,57 @@ QList<quint8> XTestSyntheticKeyboard::heldKeysAmong(const QList<quint8>& keyCode
     return held;
 }
 
-// Polls held until it gives no key or bound has passed; what it gives last.
-QList<quint8> XTestSyntheticKeyboard::stillHeldAfter(std::chrono::milliseconds bound,
-                                                     const std::function<QList<quint8>()>& held) {
-    for (auto waited = std::chrono::milliseconds::zero(); waited < bound;
-         waited += modifierPollInterval) {
-        if (held().isEmpty())
+// Polls the keys until none is down or the wait is over; those down at the last poll.
+QList<quint8> XTestSyntheticKeyboard::stillHeldAfterWait(const QList<quint8>& keyCodes) {
+    for (auto waited = std::chrono::milliseconds::zero(); waited < heldKeyWait;
+         waited += heldKeyPollInterval) {
+        if (heldKeysAmong(keyCodes).isEmpty())
             return {};
-        m_sleeper(modifierPollInterval);
+        m_sleeper(heldKeyPollInterval);
     }
-    return held();
+    return heldKeysAmong(keyCodes);
 }
 
 // The grab of a shortcut ends only when its key is up, whatever became of its modifiers: a
-// user often lets go of Alt well before Space.
+// user often lets go of Alt well before Space. Every registered shortcut's key counts, also one
+// whose press Tavrel has not seen yet because its main thread is busy sending keys.
 bool XTestSyntheticKeyboard::waitForShortcutRelease() {
-    const QList<quint16> shortcutKeys =
-        m_heldShortcutKeys ? m_heldShortcutKeys() : QList<quint16>();
-    if (shortcutKeys.isEmpty())
+    const QList<quint8> codes = shortcutKeyCodes();
+    // Keys that cannot be sent cannot reach a grab either: what then tries to send some says
+    // that it could not.
+    if (codes.isEmpty() || !ensureConnected())
         return true;
-    if (!ensureConnected())
-        return false;
-    QList<quint8> codes;
-    for (const quint16 key : shortcutKeys) {
-        if (const std::optional<quint8> code = x11KeyCode(key))
-            codes.append(*code);
-    }
-    if (stillHeldAfter(shortcutReleaseWait, [&] { return heldKeysAmong(codes); }).isEmpty())
+    if (stillHeldAfterWait(codes).isEmpty())
         return true;
-    log.notice(QStringLiteral("A shortcut's key is still down after %1 ms: no keys sent")
-                   .arg(shortcutReleaseWait.count()));
+    logShortcutStillDown();
     return false;
 }
 
-void XTestSyntheticKeyboard::waitForModifierRelease() {
-    const QList<quint8> held =
-        stillHeldAfter(modifierReleaseWait, [this] { return heldModifierKeys(); });
-    if (held.isEmpty())
-        return;
-    // Still down: released for our keys only; the user's own release comes later and is harmless.
-    log.info(QStringLiteral("Modifier keys still held, released before typing"));
+// Checked right before each send, so that no key pressed meanwhile is missed. Modifiers still
+// down after the wait are released for our keys; the user's own release comes later and is
+// harmless. A shortcut's key still down: nothing may be sent.
+bool XTestSyntheticKeyboard::readyToSend() {
+    const QList<quint8> shortcuts = shortcutKeyCodes();
+    const QList<quint8> held = stillHeldAfterWait(modifierKeyCodes() + shortcuts);
+    if (std::any_of(held.begin(), held.end(),
+                    [&](quint8 code) { return shortcuts.contains(code); })) {
+        logShortcutStillDown();
+        return false;
+    }
+    if (!held.isEmpty())
+        log.info(QStringLiteral("Modifier keys still held, released before typing"));
     for (const quint8 code : held)
         sendKey(code, false);
+    return true;
 }
 
 void XTestSyntheticKeyboard::sendKey(quint8 keyCode, bool down) {
     XTestFakeKeyEvent(m_display, keyCode, down ? True : False, CurrentTime);
 }
 
-bool XTestSyntheticKeyboard::postPasteChord(PasteChord chord) {
+KeySendResult XTestSyntheticKeyboard::postPasteChord(PasteChord chord) {
     if (!ensureConnected())
-        return false;
+        return KeySendResult::failed;
     const XkbKeyboardMap map(m_display);
     const bool insert = chord == PasteChord::shiftInsert;
     QList<unsigned long> modifierKeysyms;
@@ -187,13 +200,14 @@ bool XTestSyntheticKeyboard::postPasteChord(PasteChord chord) {
     for (const unsigned long keysym : std::as_const(modifierKeysyms)) {
         const std::optional<quint8> modifier = map.keyCarrying(keysym);
         if (!modifier)
-            return false;
+            return KeySendResult::failed;
         modifiers << *modifier;
     }
     const std::optional<quint8> key = map.keyCarrying(insert ? XK_Insert : XK_v);
     if (!key)
-        return false;
-    waitForModifierRelease();
+        return KeySendResult::failed;
+    if (!readyToSend())
+        return KeySendResult::shortcutHeld;
     for (const quint8 modifier : std::as_const(modifiers))
         sendKey(modifier, true);
     sendKey(*key, true);
@@ -201,7 +215,7 @@ bool XTestSyntheticKeyboard::postPasteChord(PasteChord chord) {
     for (auto modifier = modifiers.crbegin(); modifier != modifiers.crend(); ++modifier)
         sendKey(*modifier, false);
     XSync(m_display, False);
-    return true;
+    return KeySendResult::sent;
 }
 
 bool XTestSyntheticKeyboard::canType(const QString& text) {
@@ -228,16 +242,17 @@ bool XTestSyntheticKeyboard::canTypeWith(const XkbKeyboardMap& map, const QStrin
     return true;
 }
 
-bool XTestSyntheticKeyboard::postText(const QString& text) {
+KeySendResult XTestSyntheticKeyboard::postText(const QString& text) {
     if (!ensureConnected())
-        return false;
+        return KeySendResult::failed;
     const XkbKeyboardMap map(m_display);
     if (!canTypeWith(map, text)) {
         log.info(QStringLiteral("Text holds a character that no key can type"));
-        return false;
+        return KeySendResult::failed;
     }
     const std::optional<quint8> shift = map.keyCarrying(XK_Shift_L);
-    waitForModifierRelease();
+    if (!readyToSend())
+        return KeySendResult::shortcutHeld;
     // Caps Lock would change the case of letters; the keys carry the state they were sent in.
     if (map.capsLockOn())
         XkbLockModifiers(m_display, XkbUseCoreKbd, LockMask, 0);
@@ -266,7 +281,7 @@ bool XTestSyntheticKeyboard::postText(const QString& text) {
     XSync(m_display, False);
     if (!m_borrowed.isEmpty())
         m_giveBackTimer.start();
-    return typedAll;
+    return typedAll ? KeySendResult::sent : KeySendResult::failed;
 }
 
 std::optional<KeyStroke> XTestSyntheticKeyboard::strokeFor(KeySym keysym,
@@ -427,21 +442,22 @@ void XTestSyntheticKeyboard::giveBackBorrowedKeys() {
     XSync(m_display, False);
 }
 
-bool XTestSyntheticKeyboard::postLineBreak() {
+KeySendResult XTestSyntheticKeyboard::postLineBreak() {
     if (!ensureConnected())
-        return false;
+        return KeySendResult::failed;
     const XkbKeyboardMap map(m_display);
     const auto shift = map.keyCarrying(XK_Shift_L);
     const auto enter = map.keyCarrying(XK_Return);
     if (!shift || !enter)
-        return false;
-    waitForModifierRelease();
+        return KeySendResult::failed;
+    if (!readyToSend())
+        return KeySendResult::shortcutHeld;
     sendKey(*shift, true);
     sendKey(*enter, true);
     sendKey(*enter, false);
     sendKey(*shift, false);
     XSync(m_display, False);
-    return true;
+    return KeySendResult::sent;
 }
 
 } // namespace tavrel

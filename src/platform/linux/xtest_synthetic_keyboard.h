@@ -28,10 +28,9 @@ struct KeyStroke;
 // and at the latest when the keyboard goes away.
 class XTestSyntheticKeyboard final : public SyntheticKeyboard {
 public:
-    // How long held modifiers are waited for before they are released for the user.
-    static constexpr std::chrono::milliseconds modifierReleaseWait{1000};
-    // How long the keys of Tavrel's own shortcuts are waited for.
-    static constexpr std::chrono::milliseconds shortcutReleaseWait{1000};
+    // How long held modifiers (before they are released for our keys) and the keys of Tavrel's
+    // own shortcuts are waited for.
+    static constexpr std::chrono::milliseconds heldKeyWait{1000};
     // How long the lent key codes keep their characters after the last typed text.
     static constexpr std::chrono::milliseconds borrowedKeyHoldTime{2000};
     // How long the target gets to consume the keys typed on lent codes before one of them
@@ -39,31 +38,31 @@ public:
     static constexpr std::chrono::milliseconds pingAnswerWait{1000};
     static constexpr std::chrono::milliseconds borrowedKeySettleTime{150};
 
-    // Stored key codes of Tavrel's own shortcuts that may be down (their grabs are active).
-    using HeldShortcutKeys = std::function<QList<quint16>()>;
+    // Stored key codes of Tavrel's own shortcuts, whose grabs take every key while one is down.
+    using ShortcutKeys = std::function<QList<quint16>()>;
 
     // An empty display name means $DISPLAY.
     explicit XTestSyntheticKeyboard(QByteArray displayName = {},
                                     ThreadSleeper sleeper = systemThreadSleeper(),
-                                    HeldShortcutKeys heldShortcutKeys = {});
+                                    ShortcutKeys shortcutKeys = {});
     ~XTestSyntheticKeyboard() override;
     XTestSyntheticKeyboard(const XTestSyntheticKeyboard&) = delete;
     XTestSyntheticKeyboard& operator=(const XTestSyntheticKeyboard&) = delete;
 
     bool isAvailable() override;
     bool waitForShortcutRelease() override;
-    bool postPasteChord(PasteChord chord) override;
+    KeySendResult postPasteChord(PasteChord chord) override;
     bool canType(const QString& text) override;
-    bool postText(const QString& text) override;
-    bool postLineBreak() override;
+    KeySendResult postText(const QString& text) override;
+    KeySendResult postLineBreak() override;
 
 private:
     bool ensureConnected();
-    QList<quint8> heldModifierKeys();
+    QList<quint8> shortcutKeyCodes() const;
+    QList<quint8> modifierKeyCodes();
     QList<quint8> heldKeysAmong(const QList<quint8>& keyCodes);
-    QList<quint8> stillHeldAfter(std::chrono::milliseconds bound,
-                                 const std::function<QList<quint8>()>& held);
-    void waitForModifierRelease();
+    QList<quint8> stillHeldAfterWait(const QList<quint8>& keyCodes);
+    bool readyToSend();
     void sendKey(quint8 keyCode, bool down);
     bool canTypeWith(const XkbKeyboardMap& map, const QString& text) const;
     std::optional<KeyStroke> strokeFor(unsigned long keysym, const XkbKeyboardMap& map);
@@ -79,7 +78,7 @@ private:
 
     QByteArray m_displayName;
     ThreadSleeper m_sleeper;
-    HeldShortcutKeys m_heldShortcutKeys;
+    ShortcutKeys m_shortcutKeys;
     _XDisplay* m_display = nullptr;
     bool m_connectFailed = false;
     BorrowedKeyCodes m_borrowed;

@@ -12,11 +12,8 @@ class RecordingSyntheticKeyboard final : public SyntheticKeyboard {
 public:
     bool isAvailable() override { return available; }
     bool waitForShortcutRelease() override { return !shortcutHeld; }
-    bool postPasteChord(PasteChord chord) override {
-        if (!available || refusesChord)
-            return false;
-        events.append(pasteChordName(chord));
-        return true;
+    KeySendResult postPasteChord(PasteChord chord) override {
+        return send(pasteChordName(chord), true);
     }
     bool canType(const QString& text) override {
         for (const QChar character : untypeable) {
@@ -25,24 +22,28 @@ public:
         }
         return true;
     }
-    bool postText(const QString& text) override {
-        if (!available || !canType(text))
-            return false;
-        events.append(QStringLiteral("text:") + text);
-        return true;
+    KeySendResult postText(const QString& text) override {
+        return send(QStringLiteral("text:") + text, canType(text));
     }
-    bool postLineBreak() override {
-        if (!available)
-            return false;
-        events.append(QStringLiteral("Shift-Return"));
-        return true;
-    }
+    KeySendResult postLineBreak() override { return send(QStringLiteral("Shift-Return"), true); }
 
     QStringList events;
     bool available = true;
-    bool refusesChord = false;
+    // The keyboard is there, but its events cannot be made.
+    bool refusesKeys = false;
+    // A key of one of Tavrel's own shortcuts is down.
     bool shortcutHeld = false;
     QString untypeable;
+
+private:
+    KeySendResult send(const QString& event, bool canBeMade) {
+        if (!available || refusesKeys || !canBeMade)
+            return KeySendResult::failed;
+        if (shortcutHeld)
+            return KeySendResult::shortcutHeld;
+        events.append(event);
+        return KeySendResult::sent;
+    }
 };
 
 } // namespace tavrel
