@@ -3,12 +3,14 @@
 (WM_DELETE_WINDOW, openbox's answer to _NET_CLOSE_WINDOW), round after round, whatever became of
 its key sheet just before: "Cancel" pressed through AT-SPI and the window closed at once (Qt
 acts on such a press only a moment later, so the sheet is still up), the sheet left open, Escape,
-the sheet's own close. The sheet goes with the window. Screen readers read the window as a frame
-named "Settings".
+the sheet's own close, and "OK" with a key the provider accepts, the window closed at once and
+once the key is saved (the sheet and the Model tab's missing-key row gone). The sheet goes with
+the window. Screen readers read the window as a frame named "Settings".
 
   desktop_settings_window_close.py <tavrel>
 
-Run through tests/desktop/harness.sh.
+Run through tests/desktop/harness.sh and tests/e2e/netns.sh (the provider imitation accepts the
+key).
 """
 
 import os
@@ -27,15 +29,21 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "settings"))
 from atspi_window import application, find  # noqa: E402
-from checks import fail_with_log  # noqa: E402
+from checks import CheckFailed, fail_with_log  # noqa: E402
 import prepare_session  # noqa: E402
+from road import KEYS, Imitation, wait_until  # noqa: E402
+from settings_road import focus_field  # noqa: E402
 from x11_desktop import Desktop, wait_for  # noqa: E402
 
 TAVREL = sys.argv[1]
 SCRATCH = os.environ["TAVREL_DESKTOP_TMP"]
 SHEET = "Set ElevenLabs API key"
+SET_KEY = "Set API Key…"
 ROUNDS = 12
+FORGET_ATTEMPTS = 3
+FORGET_SECONDS = 5
 # A close that works takes a few milliseconds; one ignored is never taken.
 CLOSE_SECONDS = 3.0
 
@@ -78,13 +86,48 @@ def close_sheet_window(pid, sheet):
     desktop.close(sheet)
 
 
-# What happens to the sheet before the window's close, and whether the close waits for the
-# sheet to be gone.
+def press_ok(pid, sheet):
+    """Types the key the provider accepts and presses "OK" once the sheet says so."""
+    focus_field(pid, sheet, "Enter API key")
+    subprocess.run(["xdotool", "type", "--delay", "40", KEYS["elevenlabs"]], check=True,
+                   timeout=20)
+    wait_for(lambda: find(pid, "Key accepted by ElevenLabs"), "the key accepted", fail)
+    press(pid, "OK", Atspi.Role.PUSH_BUTTON)
+
+
+def press_ok_until_saved(pid, sheet):
+    press_ok(pid, sheet)
+    wait_for(lambda: find(pid, SET_KEY, Atspi.Role.PUSH_BUTTON) is None,
+             "the missing-key row to go once the key is saved", fail)
+
+
+def forget_key(pid):
+    """Removes the stored key until the Model tab, built again, offers to set one: an "OK" that
+    Qt acted on just before the close may still be storing its key when the removal comes."""
+    for _ in range(FORGET_ATTEMPTS):
+        # Exits 1 when there is no key to remove.
+        subprocess.run(["secret-tool", "clear", "service", prepare_session.KEYCHAIN_SERVICE,
+                        "account", prepare_session.PROVIDERS["elevenlabs"][1]], timeout=20)
+        press(pid, "General", Atspi.Role.PAGE_TAB)
+        press(pid, "Model", Atspi.Role.PAGE_TAB)
+        try:
+            wait_until(lambda: find(pid, SET_KEY, Atspi.Role.PUSH_BUTTON),
+                       "the Model tab to offer a key", FORGET_SECONDS)
+            return
+        except CheckFailed:
+            continue
+    fail(f"the Model tab still has a key after {FORGET_ATTEMPTS} removals")
+
+
+# What happens to the sheet before the window's close, whether the close waits for the sheet to
+# be gone, and whether a key may be stored afterwards.
 SHEET_ENDINGS = [
-    ("Cancel pressed through AT-SPI", press_cancel, False),
-    ("sheet left open", leave_open, False),
-    ("Escape", press_escape, True),
-    ("the sheet's own close", close_sheet_window, True),
+    ("Cancel pressed through AT-SPI", press_cancel, False, False),
+    ("sheet left open", leave_open, False, False),
+    ("Escape", press_escape, True, False),
+    ("the sheet's own close", close_sheet_window, True, False),
+    ("OK pressed through AT-SPI", press_ok, False, True),
+    ("OK, once the key is saved", press_ok_until_saved, True, True),
 ]
 
 
@@ -103,6 +146,8 @@ def frame_fault(pid):
 def main():
     if shutil.which("openbox") is None:
         fail("openbox is missing; scripts/test installs every package")
+    imitation = Imitation("unused", [], os.path.join(SCRATCH, "imitation.log"))
+    background.append(imitation.process)
     start("openbox", ["openbox", "--sm-disable"])
     wait_for(lambda: desktop.window_manager_name() == "Openbox", "openbox to manage", fail)
     # Onboarding done, no key yet: the Model tab offers "Set API Key…".
@@ -114,8 +159,9 @@ def main():
     press(pid, "Model", Atspi.Role.PAGE_TAB)
     ignored = []
     for round_number in range(ROUNDS):
-        name, end_sheet, wait_sheet_gone = SHEET_ENDINGS[round_number % len(SHEET_ENDINGS)]
-        press(pid, "Set API Key…", Atspi.Role.PUSH_BUTTON)
+        name, end_sheet, wait_sheet_gone, saves_key = SHEET_ENDINGS[round_number %
+                                                                     len(SHEET_ENDINGS)]
+        press(pid, SET_KEY, Atspi.Role.PUSH_BUTTON)
         sheet = wait_for(lambda: desktop.shown_window(pid, SHEET), "the key sheet", fail)
         end_sheet(pid, sheet)
         if wait_sheet_gone:
@@ -142,6 +188,8 @@ def main():
         subprocess.run([TAVREL], check=True, timeout=15, capture_output=True)
         window = wait_for(lambda: desktop.shown_window(pid, "Settings"),
                           "the settings window back", fail)
+        if saves_key:
+            forget_key(pid)
     if ignored:
         faults.append(f"the settings window ignored the close in {len(ignored)} of {ROUNDS} "
                       f"rounds: {', '.join(ignored)}")
@@ -155,4 +203,7 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except CheckFailed as failure:
+        fail(str(failure))
