@@ -329,12 +329,18 @@ private Q_SLOTS:
         QVERIFY(countPixels(text.copy(0, 0, 40, int(size.height() * 2)), white) == 0);
         keep(render(bubble, QSizeF(300, 112)), QStringLiteral("bubble-text-large"));
 
-        const QString copied = QStringLiteral("Copied, not pasted (shortcut held)");
-        controller.showStatus(copied, std::nullopt);
-        QCoreApplication::processEvents();
-        clock.advance(1s);
-        keep(render(bubble, bubbleSize(IndicatorBubbleContent::status(copied))),
-             QStringLiteral("bubble-copied-instead"));
+        const QList<std::pair<QString, QString>> pasteOutcomes{
+            {QStringLiteral("Copied, not pasted (shortcut held)"),
+             QStringLiteral("bubble-copied-instead")},
+            {QStringLiteral("Typed in part, rest copied (keys could not be sent)"),
+             QStringLiteral("bubble-typed-in-part")},
+        };
+        for (const auto& [outcome, picture] : pasteOutcomes) {
+            controller.showStatus(outcome, std::nullopt);
+            QCoreApplication::processEvents();
+            clock.advance(1s);
+            keep(render(bubble, bubbleSize(IndicatorBubbleContent::status(outcome))), picture);
+        }
     }
 };
 
