@@ -246,12 +246,13 @@ void InlineEditableText::updateLimitNote() {
         // A window of its own, so the row around the editor keeps its height.
         m_limitNote = new FieldNote(m_limitText, this);
         m_limitNote->setWindowFlags(Qt::ToolTip);
+        // On one line: wrapped to a narrow editor (a short trigger), it would cover the rows
+        // below.
+        m_limitNote->setFixedWidth(m_limitNote->fontMetrics().horizontalAdvance(m_limitText) + 2);
         for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget())
             ancestor->installEventFilter(this);
     }
     if (shown) {
-        // As wide as the editor, so the line wraps only where the editor is narrow.
-        m_limitNote->setFixedWidth(m_editor->width());
         m_limitNote->adjustSize();
         m_limitNote->move(m_editor->mapToGlobal(QPoint(0, m_editor->height() + 2)));
     }
