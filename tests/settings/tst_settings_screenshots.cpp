@@ -9,8 +9,10 @@
 #include "settings/tabs_view.h"
 #include "settings_fixture.h"
 #include "support/screenshots.h"
+#include "widgets/field_note.h"
 #include "widgets/inline_editable_text.h"
 #include "widgets/inline_input_field.h"
+#include "widgets/lazy_row_list.h"
 #include "widgets/row_delete_button.h"
 #include "widgets/section_box.h"
 
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
@@ -137,6 +140,7 @@ private Q_SLOTS:
 
         dictionaryStates(s, suffix);
         snippetStates(s, suffix);
+        rowLimitStates(suffix);
     }
 
 private:
@@ -158,6 +162,42 @@ private:
         tab->rows().at(1)->wordText()->beginEditing();
         QTest::keyClicks(tab->rows().at(1)->wordText()->editor(), QStringLiteral("Martina"));
         saveScreenshot(window, QStringLiteral("dictionary-editing") + suffix);
+    }
+
+    // A row's word and a row's trigger typed past their limits in lists scrolled a little: the
+    // line stands under the editor, over the next row.
+    void rowLimitStates(const QString& suffix) {
+        SettingsFixture s(true, true);
+        s.completeOnboarding();
+        QStringList words;
+        QList<Snippet> snippets;
+        for (int i = 0; i < 40; ++i) {
+            words << QStringLiteral("Word %1").arg(i);
+            snippets << Snippet{QStringLiteral("trigger %1").arg(i),
+                                QStringLiteral("replacement %1").arg(i), false};
+        }
+        KeyTermsStore(*s.defaults).store().save(words);
+        snippetStore(*s.defaults).save(snippets);
+        for (const Tabs tab : {Tabs::dictionary, Tabs::snippets}) {
+            ContentView window(s.environment, tab);
+            showWindow(window);
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            LazyRowList* list = window.findChild<LazyRowList*>();
+            QVERIFY(list);
+            list->verticalScrollBar()->setValue(30);
+            QCoreApplication::processEvents();
+            auto* text = list->findChildren<InlineEditableText*>().value(4);
+            QVERIFY(text);
+            text->beginEditing();
+            QTest::keyClicks(text->editor(), QString(tab == Tabs::dictionary ? 60 : 110, u'x'));
+            QVERIFY(text->limitNote());
+            saveScreenshot(window,
+                           (tab == Tabs::dictionary ? QStringLiteral("dictionary-row-limit")
+                                                    : QStringLiteral("snippets-row-limit")) +
+                               suffix,
+                           QList<QWidget*>{text->limitNote()});
+        }
     }
 
     // A trigger over the limit, an open edit of a replacement.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QTest>
@@ -51,12 +52,20 @@ inline QString paletteSuffix(bool dark) {
     return dark ? QStringLiteral("-dark") : QStringLiteral("-light");
 }
 
-// Grabs the widget and saves it as <name>.png; a null image when it could not be saved.
-inline QImage saveScreenshot(QWidget& widget, const QString& name) {
+// Grabs the widget, with the floating windows (a line under a field, say) shown over it where
+// they stand, and saves it as <name>.png; a null image when it could not be saved.
+inline QImage saveScreenshot(QWidget& widget, const QString& name,
+                             const QList<QWidget*>& floating = {}) {
     QCoreApplication::processEvents();
     const QString folder = QStringLiteral(TAVREL_SCREENSHOT_DIR);
     QDir().mkpath(folder);
-    const QImage image = widget.grab().toImage();
+    QImage image = widget.grab().toImage();
+    QPainter painter(&image);
+    for (QWidget* window : floating) {
+        if (window && window->isVisible())
+            painter.drawPixmap(window->pos() - widget.mapToGlobal(QPoint()), window->grab());
+    }
+    painter.end();
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     if (!image.save(path))
         return {};
