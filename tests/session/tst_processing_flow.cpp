@@ -78,6 +78,10 @@ private Q_SLOTS:
             << QStringLiteral("NoSpeech") << 1.4;
         QTest::newRow("empty is no speech") << QString() << PasteOutcome::insertedAll()
                                             << QStringList{} << QStringLiteral("NoSpeech") << 1.4;
+        QTest::newRow("paste refused")
+            << QStringLiteral("Hello")
+            << PasteOutcome::notInserted(Cause::accessibilityNotTrusted, false)
+            << QStringList{"Hello"} << QStringLiteral("Paste failed (check Accessibility)") << 1.8;
         QTest::newRow("shortcut held: copied, never called pasted")
             << QStringLiteral("Hello") << PasteOutcome::notInserted(Cause::shortcutHeld, true)
             << QStringList{"Hello"} << QStringLiteral("Copied, not pasted (shortcut held)") << 2.5;
