@@ -5,7 +5,8 @@ its key sheet just before: "Cancel" pressed through AT-SPI and the window closed
 acts on such a press only a moment later, so the sheet is still up), the sheet left open, Escape,
 the sheet's own close, and "OK" with a key the provider accepts, the window closed at once and
 once the key is saved (the sheet and the Model tab's missing-key row gone). The sheet goes with
-the window. Screen readers read the window as a frame named "Settings".
+the window. Each close is logged with the modal window over the window at that moment, if any.
+Screen readers read the window as a frame named "Settings".
 
   desktop_settings_window_close.py <tavrel>
 
@@ -119,16 +120,35 @@ def forget_key(pid):
     fail(f"the Model tab still has a key after {FORGET_ATTEMPTS} removals")
 
 
+CLOSE_LOGGED = 'Close request for "Settings" (mainWindow), modal window: '
+SHEET_MODAL = f'"{SHEET}" (apiKeyEditorSheetWindow)'
+
 # What happens to the sheet before the window's close, whether the close waits for the sheet to
-# be gone, and whether a key may be stored afterwards.
+# be gone, whether a key may be stored afterwards, and the modal window its log line names (None:
+# either, as the sheet may still be going).
 SHEET_ENDINGS = [
-    ("Cancel pressed through AT-SPI", press_cancel, False, False),
-    ("sheet left open", leave_open, False, False),
-    ("Escape", press_escape, True, False),
-    ("the sheet's own close", close_sheet_window, True, False),
-    ("OK pressed through AT-SPI", press_ok, False, True),
-    ("OK, once the key is saved", press_ok_until_saved, True, True),
+    ("Cancel pressed through AT-SPI", press_cancel, False, False, None),
+    ("sheet left open", leave_open, False, False, SHEET_MODAL),
+    ("Escape", press_escape, True, False, "none"),
+    ("the sheet's own close", close_sheet_window, True, False, "none"),
+    ("OK pressed through AT-SPI", press_ok, False, True, None),
+    ("OK, once the key is saved", press_ok_until_saved, True, True, "none"),
 ]
+
+
+def logged_closes():
+    with open(log_path, encoding="utf-8", errors="replace") as log:
+        return [line.rstrip("\n") for line in log if CLOSE_LOGGED in line]
+
+
+def close_log_fault(round_name, seen_before, modal):
+    """What is wrong with the log line of the round's first close, or None."""
+    lines = logged_closes()[seen_before:]
+    if not lines:
+        return f"{round_name}: no close request logged"
+    if modal is not None and not lines[0].endswith(CLOSE_LOGGED + modal):
+        return f"{round_name}: logged {lines[0]!r}, not the modal window {modal}"
+    return None
 
 
 def frame_fault(pid):
@@ -159,14 +179,15 @@ def main():
     press(pid, "Model", Atspi.Role.PAGE_TAB)
     ignored = []
     for round_number in range(ROUNDS):
-        name, end_sheet, wait_sheet_gone, saves_key = SHEET_ENDINGS[round_number %
-                                                                     len(SHEET_ENDINGS)]
+        name, end_sheet, wait_sheet_gone, saves_key, modal = SHEET_ENDINGS[round_number %
+                                                                            len(SHEET_ENDINGS)]
         press(pid, SET_KEY, Atspi.Role.PUSH_BUTTON)
         sheet = wait_for(lambda: desktop.shown_window(pid, SHEET), "the key sheet", fail)
         end_sheet(pid, sheet)
         if wait_sheet_gone:
             wait_for(lambda: desktop.shown_window(pid, SHEET) is None, f"the sheet to go ({name})",
                      fail)
+        seen_before = len(logged_closes())
         desktop.close(window)
         deadline = time.monotonic() + CLOSE_SECONDS
         while desktop.shown_window(pid, "Settings") and time.monotonic() < deadline:
@@ -182,6 +203,8 @@ def main():
                      "the settings window to close at a second close", fail)
         if desktop.shown_window(pid, SHEET):
             fail(f"round {round_number + 1} ({name}): the sheet stayed without its window")
+        faults += [fault for fault in [close_log_fault(f"round {round_number + 1} ({name})",
+                                                       seen_before, modal)] if fault]
         if tavrel.poll() is not None:
             fail(f"closing the settings window ended tavrel ({tavrel.returncode})")
         # A second start hands over and reopens the window.
@@ -198,7 +221,8 @@ def main():
     for process in reversed(background):
         process.terminate()
         process.wait(timeout=10)
-    print(f"settings window: a frame, closed at the first close in {ROUNDS} rounds: ok")
+    print(f"settings window: a frame, closed at the first close in {ROUNDS} rounds, each close "
+          "logged with its modal window: ok")
     return 0
 
 

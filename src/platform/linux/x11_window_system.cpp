@@ -1,9 +1,11 @@
+#include "core/log.h"
 #include "platform/window_system.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <vector>
@@ -12,6 +14,8 @@
 namespace tavrel {
 
 namespace {
+
+const Logger log("WindowSystem");
 
 Display* x11Display() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -70,6 +74,26 @@ void requestStateChange(Display* display, Window window, Atom state, Atom skip, 
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+QString describedWindow(const QWindow* window) {
+    return QStringLiteral("\"%1\" (%2)").arg(window->title(), window->objectName());
+}
+
+QString describedWindow(xcb_window_t id) {
+    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() && window->winId() == id)
+            return describedWindow(window);
+    }
+    return QStringLiteral("X window 0x%1").arg(id, 0, 16);
+}
+
+// Tells a close that never arrived from one a modal window held back.
+void logCloseRequest(xcb_window_t id) {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    log.debug(
+        QStringLiteral("Close request for %1, modal window: %2")
+            .arg(describedWindow(id), modal ? describedWindow(modal) : QStringLiteral("none")));
+}
+
 // WM_DELETE_WINDOW messages for watched windows, seen before Qt handles them.
 class CloseRequestFilter final : public QAbstractNativeEventFilter {
 public:
@@ -95,6 +119,7 @@ public:
         const auto* client = static_cast<const xcb_client_message_event_t*>(message);
         if (client->format != 32 || !isDeleteWindow(client->type, client->data.data32[0]))
             return false;
+        logCloseRequest(client->window);
         for (const Watched& watched : std::vector<Watched>(m_watched)) {
             if (watched.window && watched.window->testAttribute(Qt::WA_WState_Created) &&
                 watched.window->winId() == client->window)
