@@ -7,11 +7,10 @@ WM_DELETE_WINDOW sent to the settings window. Passes when the window closes at t
   close_after_saved_key.py <tavrel> [--window-manager none|openbox] [--listen] [--logs DIR]
 
 --listen registers accessibility event listeners, as a screen reader does. A lost close is
-diagnosed: the
-outcome line says whether tavrel logged the request and whether a later X event let it through;
-the threads' stacks go to the logs. Run through tests/desktop/harness.sh and tests/e2e/netns.sh
-(the provider imitation accepts the key). Exit status: 0 closed, 1 the close was lost, 2 the
-road itself failed.
+diagnosed: the outcome line says whether tavrel logged the request and whether a later X event
+let it through; the threads' stacks go to the logs. Run through tests/desktop/harness.sh and
+tests/e2e/netns.sh (the provider imitation accepts the key). Exit status: 0 closed, 1 the close
+was lost, 2 the road itself failed.
 """
 
 import argparse
@@ -98,7 +97,7 @@ def road(tavrel, window_manager):
     background.append(imitation.process)
     process = start("tavrel", [tavrel])
     pid = process.pid
-    window = step(lambda: desktop.shown_window(pid, "Settings"), "the settings window")
+    step(lambda: desktop.shown_window(pid, "Settings"), "the settings window")
     press(pid, "Continue", Atspi.Role.PUSH_BUTTON)
     press(pid, "Model", Atspi.Role.PAGE_TAB)
     press(pid, SET_KEY, Atspi.Role.PUSH_BUTTON)
@@ -108,6 +107,8 @@ def road(tavrel, window_manager):
     step(lambda: desktop.shown_window(pid, SHEET) is None, "the sheet to go")
     step(lambda: find(pid, SET_KEY, Atspi.Role.PUSH_BUTTON) is None,
          "the missing-key row to go once the key is saved")
+    # Looked up now: a window that was closed and shown again has a new X window.
+    window = desktop.shown_window(pid, "Settings")
     send_delete_window(window)
     deadline = time.monotonic() + CLOSE_SECONDS
     while desktop.shown_window(pid, "Settings") and time.monotonic() < deadline:
