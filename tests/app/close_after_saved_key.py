@@ -24,8 +24,6 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
-from Xlib import X  # noqa: E402
-from Xlib.protocol import event  # noqa: E402
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -78,16 +76,6 @@ def type_key(pid):
     step(lambda: find(pid, "Key accepted by ElevenLabs"), "the key accepted")
 
 
-def send_delete_window(window_id):
-    """WM_DELETE_WINDOW, as a window manager sends it to the window's own client."""
-    window = desktop.display.create_resource_object("window", window_id)
-    message = event.ClientMessage(
-        window=window, client_type=desktop.atom("WM_PROTOCOLS"),
-        data=(32, [desktop.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
-    window.send_event(message, event_mask=X.NoEventMask)
-    desktop.display.flush()
-
-
 def road(tavrel, window_manager):
     """Gives None when the window closed at the first close, else what became of the close."""
     if window_manager == "openbox":
@@ -109,7 +97,7 @@ def road(tavrel, window_manager):
          "the missing-key row to go once the key is saved")
     # Looked up now: a window that was closed and shown again has a new X window.
     window = desktop.shown_window(pid, "Settings")
-    send_delete_window(window)
+    desktop.delete_window(window)
     deadline = time.monotonic() + CLOSE_SECONDS
     while desktop.shown_window(pid, "Settings") and time.monotonic() < deadline:
         time.sleep(0.02)

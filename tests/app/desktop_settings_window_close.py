@@ -203,8 +203,9 @@ def main():
                      "the settings window to close at a second close", fail)
         if desktop.shown_window(pid, SHEET):
             fail(f"round {round_number + 1} ({name}): the sheet stayed without its window")
-        faults += [fault for fault in [close_log_fault(f"round {round_number + 1} ({name})",
-                                                       seen_before, modal)] if fault]
+        log_fault = close_log_fault(f"round {round_number + 1} ({name})", seen_before, modal)
+        if log_fault:
+            faults.append(log_fault)
         if tavrel.poll() is not None:
             fail(f"closing the settings window ended tavrel ({tavrel.returncode})")
         # A second start hands over and reopens the window.

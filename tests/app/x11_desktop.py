@@ -66,6 +66,15 @@ class Desktop:
     def close(self, window_id):
         self._client_message(window_id, "_NET_CLOSE_WINDOW", [X.CurrentTime, 2])
 
+    def delete_window(self, window_id):
+        """WM_DELETE_WINDOW, as a window manager sends it to the window's own client."""
+        window = self.display.create_resource_object("window", window_id)
+        window.send_event(event.ClientMessage(
+            window=window, client_type=self.atom("WM_PROTOCOLS"),
+            data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])),
+            event_mask=X.NoEventMask)
+        self.display.flush()
+
     def iconify(self, window_id):
         self._client_message(window_id, "WM_CHANGE_STATE", [3])  # IconicState
 
