@@ -2,7 +2,7 @@
 
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qcoro-qt6-dev
     libatspi2.0-dev libsecret-1-dev libcurl4-openssl-dev libsqlite3-dev
     libx11-dev libxtst-dev libxi-dev libxcb1-dev libxcb-xkb-dev libxcb-xfixes0-dev libxcb-xinput-dev
     libpulse-dev libicu-dev libglib2.0-dev

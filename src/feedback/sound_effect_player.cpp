@@ -20,7 +20,8 @@ constexpr float cueVolume = 0.35f;
 } // namespace
 
 SoundEffectPlayer& SoundEffectPlayer::shared() {
-    static auto* player = new SoundEffectPlayer(SettingsStore::standard(), bundledCueSoundLoader());
+    static auto* player = new SoundEffectPlayer(SettingsStore::standard(),
+                                                bundledCueSoundLoader(CueOutput::system()));
     return *player;
 }
 

@@ -19,10 +19,12 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+from atspi_window import FocusEvents  # noqa: E402
 from x11_desktop import Desktop, wait_for  # noqa: E402
 
 TAVREL = sys.argv[1]
@@ -257,32 +259,6 @@ def menu_bar_resident(tray, other):
     return tray
 
 
-class FocusEvents:
-    """What a screen reader hears: AT-SPI focus changes of one process, as (role, name)."""
-
-    def __init__(self, pid):
-        self.pid = pid
-        self.heard = []
-        self.listener = Atspi.EventListener.new(self.hear)
-        self.listener.register("object:state-changed:focused")
-
-    def hear(self, event):
-        source = event.source
-        if event.detail1 == 1 and source is not None and source.get_process_id() == self.pid:
-            self.heard.append((source.get_role(), source.get_name()))
-
-    def wait_for(self, role, name, what):
-        """Dispatches AT-SPI events until role and name gain the focus."""
-        context = GLib.MainContext.default()
-
-        def heard():
-            while context.iteration(False):
-                pass
-            return (role, name) in self.heard
-        wait_for(heard, what, fail)
-        self.heard.clear()
-
-
 def choose_settings_from_tray_menu(tavrel, icon, focus):
     """A right click on the tray icon opens its menu (a window of its own besides the icon);
     the keyboard moves to "Settings", which a screen reader announces, and Return chooses it."""
@@ -299,7 +275,8 @@ def choose_settings_from_tray_menu(tavrel, icon, focus):
         return False
     wait_for(menu_shown, "the tray menu", fail)
     subprocess.run(["xdotool", "key", "Down"], check=True, timeout=10)
-    focus.wait_for(Atspi.Role.MENU_ITEM, "Settings", "the menu's 'Settings' to be announced")
+    wait_for(lambda: focus.focused(Atspi.Role.MENU_ITEM, "Settings"),
+             "the menu's 'Settings' to be announced", fail)
     subprocess.run(["xdotool", "key", "Return"], check=True, timeout=10)
 
 

@@ -53,6 +53,39 @@ def find(pid, name=None, role=None, description=None):
     return found[0] if found else None
 
 
+class FocusEvents:
+    """What a screen reader hears: the AT-SPI focus changes of one process."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.heard = []
+        self.listener = Atspi.EventListener.new(self.hear)
+        self.listener.register("object:state-changed:focused")
+
+    def hear(self, event):
+        source = event.source
+        try:
+            if event.detail1 == 1 and source is not None and source.get_process_id() == self.pid:
+                self.heard.append((source.get_role(), source.get_name(), source))
+        except GLib.GError:
+            pass  # its process is gone
+
+    def close(self):
+        self.listener.deregister("object:state-changed:focused")
+
+    def focused(self, role, name):
+        """Dispatches the events that arrived; the accessible of that role and name once it
+        gained the focus (forgetting what was heard), else None."""
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        for heard_role, heard_name, source in self.heard:
+            if heard_role == role and heard_name == name:
+                self.heard.clear()
+                return source
+        return None
+
+
 def capture_window(window_id, path):
     """Saves a picture of the X window as a PNG; False when it cannot be captured."""
     display = GdkX11.X11Display.get_default()

@@ -36,7 +36,7 @@ TOGGLE_KEYS = "alt+space"
 HOLD_KEYS = ["ctrl", "alt"]
 
 
-def wait_until(predicate, what, seconds=WAIT_SECONDS):
+def wait_until(predicate, what, seconds=WAIT_SECONDS, interval=POLL_SECONDS):
     deadline = time.monotonic() + seconds
     while True:
         value = predicate()
@@ -44,7 +44,7 @@ def wait_until(predicate, what, seconds=WAIT_SECONDS):
             return value
         if time.monotonic() >= deadline:
             raise CheckFailed(f"timed out after {seconds} s waiting for {what}")
-        time.sleep(POLL_SECONDS)
+        time.sleep(interval)
 
 
 def stop_process(process):

@@ -2,11 +2,14 @@
 #include "core/settings_store.h"
 #include "feedback/bundled_resources.h"
 #include "feedback/sound_effect_player.h"
+#include "feedback/wave_sound.h"
 #include "support/log_capture.h"
+#include "support/platform/in_memory_cue_output.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using namespace tavrel;
 
@@ -49,6 +52,35 @@ CueSoundLoader fakeLoader(CueJournal& journal) {
             return nullptr;
         return std::make_unique<FakeCue>(name, journal);
     };
+}
+
+QByteArray littleEndian32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray littleEndian16(quint16 value) {
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// A RIFF chunk; declaredSize stands in its header when given.
+QByteArray chunk(const char* id, const QByteArray& body, int declaredSize = -1) {
+    const auto size = static_cast<quint32>(declaredSize < 0 ? body.size() : declaredSize);
+    return QByteArray(id, 4) + littleEndian32(size) + body + QByteArray(body.size() & 1, '\0');
+}
+
+QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits) {
+    const quint16 blockAlign = static_cast<quint16>(channels * bits / 8);
+    return chunk("fmt ", littleEndian16(tag) + littleEndian16(channels) + littleEndian32(rate) +
+                             littleEndian32(rate * blockAlign) + littleEndian16(blockAlign) +
+                             littleEndian16(bits));
+}
+
+QByteArray riff(const QByteArray& chunks) {
+    return "RIFF" + littleEndian32(static_cast<quint32>(4 + chunks.size())) + "WAVE" + chunks;
 }
 
 QStringList playedNames(const CueJournal& journal) {
@@ -213,15 +245,28 @@ private Q_SLOTS:
     }
 
     void everyKindsCuesShipWithTheProgram() {
-        const auto load = bundledCueSoundLoader();
+        InMemoryCueOutput output;
+        const auto load = bundledCueSoundLoader(output);
+        QStringList names;
         for (SoundEffectKind kind : allSoundEffectKinds) {
             for (const auto& name : {startResourceName(kind), stopResourceName(kind)}) {
                 if (!name)
                     continue;
                 QVERIFY2(load(*name) != nullptr, qPrintable(*name));
+                names << *name;
             }
         }
         QVERIFY(load(QStringLiteral("Z_missing_start")) == nullptr);
+        QCOMPARE(output.loaded.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const auto& loaded = output.loaded[i];
+            QCOMPARE(loaded.name, names[i]);
+            QCOMPARE(loaded.sound.sampleRate, 44100);
+            QCOMPARE(loaded.sound.channels, 1);
+            // Short cues: a tenth of a second to half a second.
+            QVERIFY2(loaded.sound.samples.size() > 4410 * 2, qPrintable(names[i]));
+            QVERIFY2(loaded.sound.samples.size() < 22050 * 2, qPrintable(names[i]));
+        }
     }
 
     void aFileThatIsNoSoundDoesNotLoad() {
@@ -230,7 +275,56 @@ private Q_SLOTS:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("this is not a sound file at all");
         text.close();
-        QVERIFY(cueSoundLoaderFromFolder(folder.path())(QStringLiteral("A_pure_start")) == nullptr);
+        InMemoryCueOutput output;
+        QVERIFY(cueSoundLoaderFromFolder(folder.path(), output)(QStringLiteral("A_pure_start")) ==
+                nullptr);
+        QVERIFY(output.loaded.isEmpty());
+    }
+
+    void waveFilesGiveTheirSamples_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<QByteArray>("samples");
+        const QByteArray fourFrames("\x01\x00\x02\x00\x03\x00\xfc\xff", 8);
+        const QByteArray monoFormat = formatChunk(1, 1, 22050, 16);
+        QTest::newRow("mono") << riff(monoFormat + chunk("data", fourFrames)) << 22050 << 1
+                              << fourFrames;
+        QTest::newRow("stereo, after an odd-sized chunk")
+            << riff(chunk("LIST", "INFOx") + formatChunk(1, 2, 48000, 16) +
+                    chunk("data", fourFrames))
+            << 48000 << 2 << fourFrames;
+        QTest::newRow("data cut short keeps its whole frames")
+            << riff(formatChunk(1, 2, 48000, 16) + chunk("data", fourFrames, 400).left(8 + 6))
+            << 48000 << 2 << fourFrames.left(4);
+        const auto refused = [](const char* name, const QByteArray& file) {
+            QTest::newRow(name) << file << 0 << 0 << QByteArray();
+        };
+        refused("8-bit", riff(formatChunk(1, 1, 22050, 8) + chunk("data", fourFrames)));
+        refused("float", riff(formatChunk(3, 1, 22050, 32) + chunk("data", fourFrames)));
+        refused("no format", riff(chunk("data", fourFrames)));
+        refused("data before its format", riff(chunk("data", fourFrames) + monoFormat));
+        refused("no data", riff(monoFormat));
+        refused("empty data", riff(monoFormat + chunk("data", {})));
+        refused("less than a frame", riff(formatChunk(1, 2, 48000, 16) + chunk("data", "ab")));
+        refused("no channels", riff(formatChunk(1, 0, 22050, 16) + chunk("data", fourFrames)));
+        refused("not RIFF", QByteArray("RIFX") + riff(monoFormat).mid(4));
+    }
+
+    void waveFilesGiveTheirSamples() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, rate);
+        QFETCH(int, channels);
+        QFETCH(QByteArray, samples);
+        const auto pcm = pcmFromWave(file);
+        if (samples.isEmpty()) {
+            QVERIFY(!pcm);
+            return;
+        }
+        QVERIFY(pcm);
+        QCOMPARE(pcm->sampleRate, rate);
+        QCOMPARE(pcm->channels, channels);
+        QCOMPARE(pcm->samples, samples);
     }
 
     void theTrayIconShipsWithTheProgram() {

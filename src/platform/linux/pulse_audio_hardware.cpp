@@ -1,5 +1,7 @@
 #include "platform/linux/pulse_audio_hardware.h"
 
+#include "platform/linux/pulse_client.h"
+
 #include <pulse/pulseaudio.h>
 
 namespace tavrel {
@@ -152,18 +154,9 @@ PulseAudioHardware::~PulseAudioHardware() {
 }
 
 bool PulseAudioHardware::ensureMainloop() {
-    if (m_mainloop)
-        return true;
-    m_mainloop = pa_threaded_mainloop_new();
     if (!m_mainloop)
-        return false;
-    pa_threaded_mainloop_set_name(m_mainloop, "tavrel.audio-capture");
-    if (pa_threaded_mainloop_start(m_mainloop) < 0) {
-        pa_threaded_mainloop_free(m_mainloop);
-        m_mainloop = nullptr;
-        return false;
-    }
-    return true;
+        m_mainloop = startThreadedMainloop("tavrel.audio-capture");
+    return m_mainloop != nullptr;
 }
 
 void PulseAudioHardware::onContextState(pa_context* context, void* userdata) {
@@ -224,12 +217,7 @@ bool PulseAudioHardware::connectLocked() {
     if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
         return true;
     dropContextLocked();
-    pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Tavrel");
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "fr.tavrel.vivazid");
-    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_mainloop), "Tavrel",
-                                             properties);
-    pa_proplist_free(properties);
+    m_context = newTavrelContext(m_mainloop);
     if (!m_context)
         return false;
     pa_context_set_state_callback(m_context, onContextState, this);
