@@ -6,7 +6,9 @@ the median and 95th percentile of each figure:
     the libraries) and CPU seconds (user + system) over 10 s of idling, also as the threads'
     scheduler run time, since an idle tavrel hardly ever reaches a clock tick;
   - shortcut press to the first captured audio reaching tavrel (and, on the way, to the
-    recording stream being opened);
+    recording stream being opened), and to the start cue heard on the speaker, which sounds
+    once the input is ready;
+  - second press to the stop cue heard on the speaker;
   - second press to the text inserted in a GTK field (or, with --target xterm, at an xterm
     prompt, which shows nothing to AT-SPI, while the settings window held the focus last), the
     provider imitation answering at once (and, on the way, to the imitation's answer).
@@ -29,7 +31,9 @@ Every run is a fresh start: settings and key written, imitation and tavrel start
 measured, one toggle dictation into a window holding "Hello world.". Presses are XTest key
 events sent from here; the first captured audio is stamped inside tavrel by the preloaded probe
 (bench/capture_probe.cpp, which only watches libpulse calls); the insertion is the field's own
-report. All times are CLOCK_MONOTONIC. The percentile interpolates linearly between ranks, so
+report; a cue is heard when its first loud sample reaches a recorder of the speaker's monitor
+(tests/desktop/speaker.py, late by that recorder's few milliseconds in every run). All times are
+CLOCK_MONOTONIC. The percentile interpolates linearly between ranks, so
 with few runs it lies close to the slowest run.
 """
 
@@ -46,6 +50,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 
 from road import Road, require, speech_pcm, wait_until  # noqa: E402
+from speaker import SoundOnsets  # noqa: E402
 from side_by_side import print_side_by_side  # noqa: E402
 
 BEFORE = "Hello world."
@@ -206,11 +211,17 @@ def one_run(arguments, tavrel, keyboard, pcm, capture):
 
         field = (road.open_terminal(BEFORE) if arguments.target == "xterm"
                  else road.open_field(BEFORE))
-        started = keyboard.press_chord(TOGGLE_KEYS)
-        opened = capture.wait("open", started)
-        first_audio = capture.wait("audio", started)
-        road.speak(pcm)
-        stopped = keyboard.press_chord(TOGGLE_KEYS)
+        speaker = SoundOnsets()
+        try:
+            started = keyboard.press_chord(TOGGLE_KEYS)
+            opened = capture.wait("open", started)
+            first_audio = capture.wait("audio", started)
+            start_cue = wait_until(lambda: speaker.first_after(started), "the start cue")
+            road.speak(pcm)
+            stopped = keyboard.press_chord(TOGGLE_KEYS)
+            stop_cue = wait_until(lambda: speaker.first_after(stopped), "the stop cue")
+        finally:
+            speaker.close()
         answered = road.imitation.wait_answer(TRANSCRIPTION_PATHS[arguments.provider])
         require(answered["status"] == 200, f"the imitation answered {answered}")
         inserted = field.wait_text(AFTER[arguments.target])["received"]
@@ -227,6 +238,8 @@ def one_run(arguments, tavrel, keyboard, pcm, capture):
             f"idle CPU over {IDLE_SECONDS:.0f} s, threads' run time (ms)": idle_run_time * 1000,
             "press to recording opened (ms)": (opened - started) * 1000,
             "press to first captured audio (ms)": (first_audio - started) * 1000,
+            "press to start cue heard (ms)": (start_cue - started) * 1000,
+            "second press to stop cue heard (ms)": (stop_cue - stopped) * 1000,
             "second press to provider answer (ms)": (answered["t"] - stopped) * 1000,
             "second press to text inserted (ms)": (inserted - stopped) * 1000,
         }
